@@ -1,0 +1,91 @@
+#pragma once
+// Methods of a component type that can be called by name: delayed calls,
+// tween callbacks and interface bindings all go through this table.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/engine/Math.h"
+
+namespace rh {
+
+class Component;
+
+// The value passed along with a call (a tween's current value, for example).
+struct MethodArg {
+  enum class Kind { None, Float, Vec3, Color, String };
+  Kind kind = Kind::None;
+  float f = 0;
+  Vec3 v{0, 0, 0};
+  Color c{};
+  std::string s;
+
+  static MethodArg none() { return {}; }
+  static MethodArg of(float x) { MethodArg a; a.kind = Kind::Float; a.f = x; return a; }
+  static MethodArg of(const Vec3& x) { MethodArg a; a.kind = Kind::Vec3; a.v = x; return a; }
+  static MethodArg of(const Color& x) { MethodArg a; a.kind = Kind::Color; a.c = x; return a; }
+  static MethodArg of(std::string x) { MethodArg a; a.kind = Kind::String; a.s = std::move(x); return a; }
+};
+
+using MethodFn = std::function<void(Component&, const MethodArg&)>;
+
+class MethodTable {
+ public:
+  void add(std::string name, MethodFn fn) { fns_[std::move(name)] = std::move(fn); }
+  const MethodFn* find(std::string_view name) const {
+    auto it = fns_.find(std::string(name));
+    return it == fns_.end() ? nullptr : &it->second;
+  }
+  size_t size() const { return fns_.size(); }
+
+ private:
+  std::unordered_map<std::string, MethodFn> fns_;
+};
+
+// Registration helper handed to T::registerMethods.
+template <class T>
+class Methods {
+ public:
+  explicit Methods(MethodTable& t) : t_(t) {}
+  Methods& add(std::string name, void (T::*fn)()) {
+    t_.add(std::move(name), [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); });
+    return *this;
+  }
+  Methods& add(std::string name, void (T::*fn)(float)) {
+    t_.add(std::move(name), [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.f); });
+    return *this;
+  }
+  Methods& add(std::string name, void (T::*fn)(Vec3)) {
+    t_.add(std::move(name), [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.v); });
+    return *this;
+  }
+  Methods& add(std::string name, void (T::*fn)(Color)) {
+    t_.add(std::move(name), [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.c); });
+    return *this;
+  }
+  Methods& add(std::string name, void (T::*fn)(const std::string&)) {
+    t_.add(std::move(name), [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.s); });
+    return *this;
+  }
+
+ private:
+  MethodTable& t_;
+};
+
+// The table of T: filled once from `static void registerMethods(rh::Methods<T>&)`
+// when T declares one, empty otherwise.
+template <class T>
+const MethodTable& methodTableOf() {
+  static const MethodTable table = [] {
+    MethodTable t;
+    if constexpr (requires(Methods<T>& m) { T::registerMethods(m); }) {
+      Methods<T> m(t);
+      T::registerMethods(m);
+    }
+    return t;
+  }();
+  return table;
+}
+
+}  // namespace rh

@@ -1,0 +1,305 @@
+#pragma once
+// The world: every object, component, delayed call and sequence, the clock,
+// the engine modules (systems) and the scenes.
+//
+// One frame, World::tick(dt), runs these phases in this order:
+//   1. scene start    onStart of every component that has not started yet
+//   2. input          systems' onFrameBegin: input and interface events
+//                     (press, release, click), in the order they happened
+//   3. physics        for each fixed step due (0.02 s of scaled time, at most
+//                     8 a frame): onFixedUpdate of every component, the
+//                     physics step, then trigger and collision events
+//   4. frame          onUpdate of every component
+//   5. delayed calls  the named calls that are due, oldest due time first
+//   6. sequences      timed sequences whose wait is over
+//   7. tweens         systems' onAfterUpdate
+//   8. after frame    onLateUpdate of every component
+//   9. end of frame   sequences waiting for the end of the frame
+//  10. destroy flush  objects and components destroyed this frame are freed
+//  11. scene change   a requested scene load, or the next step of an async one
+//  12. draw           systems' onDraw
+// Within a phase, components run in creation order. Work scheduled during a
+// phase (a new delayed call, a new sequence, a new object) runs at the earliest
+// in the next frame's matching phase; components created this frame start next
+// frame.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/FrameTime.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Preferences.h"
+#include "platform/engine/Sequence.h"
+#include "platform/engine/System.h"
+
+namespace rh {
+
+// Maps the objects and components of a template onto those of its copy.
+class CloneMap {
+ public:
+  GameObject* map(const GameObject* o) const;
+  GameObject* map(GameObject* o) const { return map(static_cast<const GameObject*>(o)); }
+  ObjectRef map(const ObjectRef& r) const { return ObjectRef(map(r.get())); }
+  template <class T>
+  Ref<T> map(const Ref<T>& r) const {
+    auto it = comps_.find(r.id());
+    return it == comps_.end() ? r : Ref<T>(static_cast<T*>(it->second));
+  }
+  template <class T>
+  T* map(T* c) const {
+    if (!c) return nullptr;
+    auto it = comps_.find(c->id());
+    return it == comps_.end() ? c : static_cast<T*>(it->second);
+  }
+
+ private:
+  friend class World;
+  std::unordered_map<ObjectId, GameObject*> objs_;
+  std::unordered_map<ComponentId, Component*> comps_;
+};
+
+class World;
+
+// Handed to a scene builder. Work given to step() runs in order: all at once
+// for a plain load, one step a frame for an asynchronous load (so a loading
+// page can show progress).
+class SceneBuild {
+ public:
+  World& world;
+  const std::string& sceneName;
+  void step(std::function<void()> fn) { steps.push_back(std::move(fn)); }
+  std::vector<std::function<void()>> steps;
+};
+using SceneBuilder = std::function<void(SceneBuild&)>;
+
+class AsyncLoad {
+ public:
+  const std::string& sceneName() const { return name_; }
+  float progress() const { return progress_; }  // 0..1; 1 once the scene is active
+  bool isDone() const { return done_; }
+
+ private:
+  friend class World;
+  std::string name_;
+  float progress_ = 0;
+  bool done_ = false;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world that handles and instance accessors resolve through: the most
+  // recently constructed one still alive, unless another was made current.
+  static World* current();
+  void makeCurrent();
+
+  // ---- objects --------------------------------------------------------------
+  GameObject& createObject(std::string name, Transform* parent = nullptr);
+  // Copies a template's object tree with its components and their fields.
+  GameObject& instantiate(const GameObject& templ, const Vec3& position, const Quat& rotation,
+                          Transform* parent = nullptr);
+  GameObject& instantiate(const GameObject& templ, Transform* parent = nullptr);
+  // Gone at once for handles, finds and hooks; freed at the end of the frame.
+  void destroy(GameObject& object);
+  void destroy(Component& component);
+  // Keeps the object's root (and its tree) across scene loads.
+  void keepAlive(GameObject& object);
+  bool isKeptAlive(const GameObject& object) const;
+
+  GameObject* find(std::string_view name, bool includeInactive = false) const;
+  GameObject* findWithTag(std::string_view tag) const;
+  std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
+  template <class T>
+  T* findObjectOfType(bool includeInactive = false) const;
+  template <class T>
+  std::vector<T*> findObjectsOfType(bool includeInactive = false) const;
+  std::vector<GameObject*> rootObjects() const;
+  size_t objectCount() const { return objects_.size(); }
+  size_t componentCount() const { return live_.size(); }
+
+  // Inside a batch, onCreate/onEnable wait until the batch ends, so that a
+  // builder can set every field first. Scene builds run in a batch.
+  void beginBatch();
+  void endBatch();
+
+  // ---- time -------------------------------------------------------------------
+  const FrameTime& time() const { return time_; }
+  void setTimeScale(float scale);
+  float timeScale() const { return time_.timeScale; }
+  void tick(float unscaledDeltaSeconds);
+  bool inTick() const { return inTick_; }
+
+  // ---- delayed named calls ----------------------------------------------------
+  void invoke(Component& target, std::string_view method, float delaySeconds);
+  void cancelInvoke(const Component& target, std::string_view method);
+  void cancelAllInvokes(const Component& target);
+  bool isInvoking(const Component& target, std::string_view method) const;
+  size_t pendingInvokeCount() const;
+
+  // ---- timed sequences --------------------------------------------------------
+  void startSequence(Component& owner, Sequence sequence);
+  void stopSequences(const Component& owner);
+  size_t runningSequenceCount() const { return sequences_.size() + newSequences_.size(); }
+
+  // ---- engine modules ---------------------------------------------------------
+  template <class S>
+  S& addSystem(std::unique_ptr<S> system) {
+    S& ref = *system;
+    systems_.push_back(std::move(system));
+    return ref;
+  }
+  template <class S>
+  S* system() const {
+    for (const auto& s : systems_)
+      if (auto* t = dynamic_cast<S*>(s.get())) return t;
+    return nullptr;
+  }
+
+  // ---- scenes -----------------------------------------------------------------
+  void registerScene(const std::string& name, SceneBuilder builder);
+  bool hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
+  std::vector<std::string> sceneNames() const;
+  // Everything not kept alive is destroyed and the scene is built. Called
+  // during a frame, the load happens at the frame's scene-change phase.
+  // An unknown name logs an error and the running scene stays: false.
+  bool loadScene(const std::string& name);
+  // Builds the scene one step a frame; the old scene runs until it is ready.
+  // Null (and an error line) for an unknown name.
+  std::shared_ptr<const AsyncLoad> loadSceneAsync(const std::string& name);
+  const std::string& activeSceneName() const { return activeScene_; }
+  bool isLoading() const { return pendingLoad_ || asyncLoad_ != nullptr; }
+
+  // ---- services ---------------------------------------------------------------
+  Preferences& prefs() { return *prefs_; }
+  void setPreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
+  void requestQuit() { quit_ = true; }
+  bool quitRequested() const { return quit_; }
+
+  // ---- used by the engine's own classes ----------------------------------------
+  GameObject* resolve(ObjectId id) const;
+  Component* resolve(ComponentId id) const;
+  void onParentChanged(GameObject& object, bool wasActiveInHierarchy);
+  void onActiveSelfChanged(GameObject& object);
+  void onComponentEnabledChanged(Component& component);
+  void attachComponent(GameObject& object, Component& component);
+
+ private:
+  struct ObjectSlot {
+    std::unique_ptr<GameObject> object;
+    uint32_t generation = 0;
+  };
+  struct ComponentSlot {
+    Component* component = nullptr;
+    uint32_t generation = 0;
+  };
+  struct DelayedCall {
+    ComponentId target;
+    std::string method;
+    double due;
+    uint64_t frame;
+    uint64_t order;
+    bool cancelled = false;
+  };
+  struct RunningSequence {
+    ComponentId owner;
+    Sequence::Handle handle;
+    Wait::Kind kind = Wait::Kind::Frame;
+    double resumeAt = 0;
+    uint64_t frame = 0;
+  };
+
+  GameObject& copyTree(const GameObject& templ, Transform* parent, const Vec3* position, const Quat* rotation);
+  void refreshActive(GameObject& object);
+  void refreshComponent(Component& c);
+  void markDestroying(GameObject& object);
+  void flushDestroyed();
+  void freeObject(GameObject& object);
+  void runStarts();
+  void runDelayedCalls();
+  void runSequences(bool endOfFrame);
+  // Resumes a sequence once; false when it has finished.
+  bool resume(RunningSequence& s);
+  void applySceneChange();
+  void unloadScene(bool keepSuspended);
+  void buildScene(const std::string& name, bool async);
+  void activateAsyncScene();
+  template <class Fn>
+  void forEachRunnable(Fn&& fn);
+  bool findable(const GameObject& o, bool includeInactive) const {
+    return !o.destroying_ && !o.suspended_ && (includeInactive || o.activeInHierarchy_);
+  }
+
+  static World* current_;
+  World* previous_ = nullptr;
+
+  std::vector<ObjectSlot> objectSlots_;
+  std::vector<uint32_t> freeObjectSlots_;
+  std::vector<ComponentSlot> componentSlots_;
+  std::vector<uint32_t> freeComponentSlots_;
+  std::vector<GameObject*> objects_;  // creation order
+  std::vector<Component*> live_;      // creation order
+  std::vector<Component*> pendingStart_;
+  std::vector<Component*> batchPending_;
+  int batchDepth_ = 0;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  bool flushing_ = false;
+
+  FrameTime time_;
+  double fixedAccumulator_ = 0;
+  bool inTick_ = false;
+
+  std::vector<DelayedCall> calls_;
+  uint64_t callOrder_ = 0;
+  std::vector<RunningSequence> sequences_;
+  std::vector<RunningSequence> newSequences_;
+
+  std::vector<std::unique_ptr<System>> systems_;
+
+  std::unordered_map<std::string, SceneBuilder> scenes_;
+  std::string activeScene_;
+  std::string pendingLoad_name_;
+  bool pendingLoad_ = false;
+  std::shared_ptr<AsyncLoad> asyncLoad_;
+  std::vector<std::function<void()>> asyncSteps_;
+  size_t asyncStepsDone_ = 0;
+  size_t asyncStepsTotal_ = 0;
+  bool buildingAsync_ = false;
+
+  std::unique_ptr<Preferences> prefs_;
+  bool quit_ = false;
+};
+
+template <class T>
+T* World::findObjectOfType(bool includeInactive) const {
+  for (GameObject* o : objects_) {
+    if (!findable(*o, includeInactive)) continue;
+    for (const auto& c : o->components())
+      if (!c->isDestroyed())
+        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+  }
+  return nullptr;
+}
+
+template <class T>
+std::vector<T*> World::findObjectsOfType(bool includeInactive) const {
+  std::vector<T*> out;
+  for (GameObject* o : objects_) {
+    if (!findable(*o, includeInactive)) continue;
+    for (const auto& c : o->components())
+      if (!c->isDestroyed())
+        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  return out;
+}
+
+}  // namespace rh
