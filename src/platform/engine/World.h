@@ -181,6 +181,9 @@ class World {
   // ---- services ---------------------------------------------------------------
   Preferences& prefs() { return *prefs_; }
   void setPreferences(std::unique_ptr<Preferences> prefs) { prefs_ = std::move(prefs); }
+  // The window backend keeps the screen from sleeping while this is set.
+  void setKeepScreenAwake(bool awake) { keepScreenAwake_ = awake; }
+  bool keepScreenAwake() const { return keepScreenAwake_; }
   void requestQuit() { quit_ = true; }
   bool quitRequested() const { return quit_; }
 
@@ -277,6 +280,7 @@ class World {
 
   std::unique_ptr<Preferences> prefs_;
   bool quit_ = false;
+  bool keepScreenAwake_ = false;
 };
 
 template <class T>
