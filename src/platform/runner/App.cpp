@@ -1,0 +1,147 @@
+#include "platform/runner/App.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Variables.h"
+#include "platform/runner/TraceWriter.h"
+
+namespace rh {
+
+App::App(Options options) : options_(std::move(options)) {}
+
+App::~App() = default;
+
+void App::addBuiltinVerbs() {
+  verbs_.add("load", 1, 1, [this](const ScriptCommand& c) -> std::optional<std::string> {
+    world_.loadScene(c.args[0]);  // an unknown name logs its own error line
+    return std::nullopt;
+  });
+  verbs_.add(
+      "set", 2, -1,
+      [](const ScriptCommand& c) -> std::optional<std::string> {
+        std::string value = c.args[1];
+        for (size_t i = 2; i < c.args.size(); ++i) value += " " + c.args[i];
+        return Variables::global().set(c.args[0], value);
+      },
+      [](const ScriptCommand& c) -> std::optional<std::string> {
+        if (!Variables::global().has(c.args[0])) return "unknown field '" + c.args[0] + "'";
+        if (!Variables::global().settable(c.args[0])) return "field '" + c.args[0] + "' cannot be set";
+        return std::nullopt;
+      });
+  verbs_.add(
+      "prefs", 3, -1,
+      [this](const ScriptCommand& c) -> std::optional<std::string> {
+        std::string value = c.args[2];
+        for (size_t i = 3; i < c.args.size(); ++i) value += " " + c.args[i];
+        if (c.args[1] == "int")
+          world_.prefs().setInt(c.args[0], std::stoi(value));
+        else
+          world_.prefs().setString(c.args[0], value);
+        return std::nullopt;
+      },
+      [](const ScriptCommand& c) -> std::optional<std::string> {
+        if (c.args[1] != "int" && c.args[1] != "string") return "prefs type must be int or string, got '" + c.args[1] + "'";
+        if (c.args[1] == "int") {
+          if (c.args.size() != 3) return "an int preference takes one value";
+          try {
+            size_t used = 0;
+            std::stoi(c.args[2], &used);
+            if (used != c.args[2].size()) throw std::invalid_argument("");
+          } catch (...) {
+            return "'" + c.args[2] + "' is not a whole number";
+          }
+        }
+        return std::nullopt;
+      });
+  verbs_.add("quit", 0, 0, [this](const ScriptCommand&) -> std::optional<std::string> {
+    world_.requestQuit();
+    return std::nullopt;
+  });
+  verbs_.add("log", 1, -1, [](const ScriptCommand& c) -> std::optional<std::string> {
+    std::string text;
+    for (const auto& a : c.args) text += (text.empty() ? "" : " ") + a;
+    Log::info(text);
+    return std::nullopt;
+  });
+}
+
+bool App::initDevices() {
+  // Device backends (window and renderer, sound) are added here as they are built.
+  return true;
+}
+
+int App::run() {
+  Random::seed(options_.seed);
+  addBuiltinVerbs();
+  if (setup_) setup_(*this);
+
+  std::vector<ScriptCommand> commands;
+  if (!options_.script.empty()) {
+    if (auto err = parseScript(options_.script, verbs_, commands)) {
+      std::fprintf(stderr, "railhead: bad script: %s\n", err->message().c_str());
+      Log::error("bad script: " + err->message());
+      return 2;
+    }
+  }
+  if (!options_.trace.empty()) {
+    trace_ = std::make_unique<TraceWriter>(options_.trace, options_.traceEvery);
+    if (!trace_->ok()) {
+      Log::error("cannot write the trace file '" + options_.trace + "'");
+      return 1;
+    }
+  }
+  if (!initDevices()) return 1;
+  if (boot_) boot_(*this);
+  if (bench_ && options_.bench) return bench_(*this);
+
+  const std::string scene = options_.scene.empty() ? defaultScene_ : options_.scene;
+  if (!scene.empty() && !world_.loadScene(scene)) return 1;
+  return runLoop(commands);
+}
+
+int App::runLoop(const std::vector<ScriptCommand>& commands) {
+  using Clock = std::chrono::steady_clock;
+  size_t next = 0;
+  double simTime = 0;
+  auto last = Clock::now();
+  bool wroteLast = false;
+  while (!world_.quitRequested()) {
+    if (options_.frames && static_cast<long>(world_.time().frameCount) >= *options_.frames) break;
+    if (options_.seconds && simTime >= *options_.seconds - 1e-9) break;
+    double dt = options_.dt;
+    if (!options_.fixedDt) {
+      const auto now = Clock::now();
+      dt = std::min(0.1, std::chrono::duration<double>(now - last).count());
+      last = now;
+      if (dt <= 0) dt = 1.0 / 240.0;
+    }
+    // Commands due by now act before the frame, so the frame sees their input.
+    while (next < commands.size() && commands[next].time <= simTime + 1e-9) {
+      const ScriptCommand& c = commands[next++];
+      if (auto warning = verbs_.run(c))
+        Log::warning(options_.script + ":" + std::to_string(c.line) + ": " + *warning);
+    }
+    world_.tick(static_cast<float>(dt));
+    simTime += dt;
+    if (trace_) {
+      trace_->afterFrame(world_);
+      wroteLast = world_.time().frameCount % static_cast<uint64_t>(options_.traceEvery) == 0;
+    }
+    if (frameHook_) frameHook_(*this);
+  }
+  if (trace_ && !wroteLast) trace_->afterFrame(world_, true);
+  if (!options_.screenshot.empty()) {
+    if (!screenshot_) {
+      Log::error("--screenshot needs the renderer, which this run does not have (drop --headless)");
+      return 1;
+    }
+    if (!screenshot_(options_.screenshot)) return 1;
+  }
+  return 0;
+}
+
+}  // namespace rh

@@ -1,0 +1,32 @@
+#pragma once
+// Command-line options of the game binary.
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace rh {
+
+struct Options {
+  bool headless = false;           // no window, no sound; everything else the same
+  std::string scene;               // scene to load after the first scene
+  std::optional<long> frames;      // stop after N frames
+  std::optional<double> seconds;   // stop after S seconds of unscaled simulated time
+  double dt = 1.0 / 60.0;          // fixed frame time in headless/deterministic runs
+  bool fixedDt = false;            // --dt given, or headless: frames advance by exactly dt
+  std::string script;              // --script FILE
+  std::string trace;               // --trace FILE (JSON lines)
+  long traceEvery = 1;             // --trace-every K
+  std::string prefs;               // --prefs PATH (else the player's data directory)
+  unsigned seed = 1;               // --seed N
+  std::string screenshot;          // --screenshot FILE.png: render, save the last frame, exit
+  bool bench = false;              // --bench: run the built-in benchmark and print figures
+  int width = 1280, height = 800;  // --size WxH
+  bool fullscreen = false;
+  std::vector<std::string> rest;   // unrecognised arguments, reported as errors
+};
+
+// Parses argv. On a bad argument returns nothing and fills `error`.
+std::optional<Options> parseOptions(int argc, char** argv, std::string& error);
+std::string optionsUsage();
+
+}  // namespace rh
