@@ -166,7 +166,10 @@ bool World::isKeptAlive(const GameObject& object) const {
 void World::markDestroying(GameObject& o) {
   if (o.destroying_) return;
   o.destroying_ = true;
-  for (auto& c : o.components_) c->destroying_ = true;
+  for (auto& c : o.components_) {
+    c->destroying_ = true;
+    cancelAllInvokes(*c);
+  }
   destroyQueue_.push_back(&o);
   for (Transform* ch : o.transform_.children()) markDestroying(ch->gameObject());
 }
@@ -176,6 +179,7 @@ void World::destroy(GameObject& object) { markDestroying(object); }
 void World::destroy(Component& component) {
   if (component.destroying_) return;
   component.destroying_ = true;
+  cancelAllInvokes(component);
   componentDestroyQueue_.push_back(&component);
 }
 

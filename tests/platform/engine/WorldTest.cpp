@@ -1,0 +1,345 @@
+// The frame, lifetimes and handles of the engine core.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/Singleton.h"
+#include "platform/engine/World.h"
+
+using namespace rh;
+
+namespace {
+
+std::vector<std::string>* gEvents = nullptr;
+void record(const std::string& e) {
+  if (gEvents) gEvents->push_back(e);
+}
+
+// Records every hook as "<object>.<hook>".
+class Recorder : public Component {
+  RH_COMPONENT(Recorder)
+ public:
+  int value = 0;  // a field a template carries into its copies
+  Ref<Recorder> buddy;
+  static void registerMethods(Methods<Recorder>& m) {
+    m.add("Ping", &Recorder::Ping);
+    m.add("SetValue", &Recorder::SetValue);
+  }
+  void Ping() { record(name() + ".Ping"); }
+  void SetValue(float v) { value = static_cast<int>(v); }
+  void onCreate() override { record(name() + ".create" + (value ? std::to_string(value) : "")); }
+  void onEnable() override { record(name() + ".enable"); }
+  void onStart() override { record(name() + ".start"); }
+  void onFixedUpdate() override { record(name() + ".fixed"); }
+  void onUpdate() override { record(name() + ".update"); }
+  void onLateUpdate() override { record(name() + ".late"); }
+  void onDisable() override { record(name() + ".disable"); }
+  void onDestroy() override { record(name() + ".destroy"); }
+  void onCloned(const CloneMap& map) override { buddy = map.map(buddy); }
+};
+
+class WorldTest : public ::testing::Test {
+ protected:
+  void SetUp() override { gEvents = &events; }
+  void TearDown() override { gEvents = nullptr; }
+  Recorder& make(const std::string& name, Transform* parent = nullptr) {
+    return world.createObject(name, parent).addComponent<Recorder>();
+  }
+  std::vector<std::string> take() {
+    auto e = events;
+    events.clear();
+    return e;
+  }
+  World world;
+  std::vector<std::string> events;
+};
+
+using Events = std::vector<std::string>;
+
+TEST_F(WorldTest, HooksRunInTheDocumentedOrder) {
+  make("A");
+  EXPECT_EQ(take(), (Events{"A.create", "A.enable"}));
+  world.tick(0.02f);  // exactly one physics step
+  EXPECT_EQ(take(), (Events{"A.start", "A.fixed", "A.update", "A.late"}));
+  world.tick(0.01f);  // no physics step due
+  EXPECT_EQ(take(), (Events{"A.update", "A.late"}));
+  world.destroy(*world.find("A"));
+  world.tick(0.01f);
+  EXPECT_EQ(take(), (Events{"A.disable", "A.destroy"}));
+}
+
+TEST_F(WorldTest, BatchDefersCreationUntilFieldsAreSet) {
+  world.beginBatch();
+  Recorder& r = make("B");
+  r.value = 7;
+  EXPECT_TRUE(take().empty());
+  world.endBatch();
+  EXPECT_EQ(take(), (Events{"B.create7", "B.enable"}));
+}
+
+TEST_F(WorldTest, InactiveParentHoldsBackChildrenUntilActivated) {
+  GameObject& parent = world.createObject("P");
+  parent.setActive(false);
+  make("C", &parent.transform());
+  world.tick(0.02f);
+  EXPECT_TRUE(take().empty());
+  parent.setActive(true);
+  EXPECT_EQ(take(), (Events{"C.create", "C.enable"}));
+  world.tick(0.01f);
+  EXPECT_EQ(take(), (Events{"C.start", "C.update", "C.late"}));
+  parent.setActive(false);
+  EXPECT_EQ(take(), (Events{"C.disable"}));
+  EXPECT_FALSE(world.find("C"));
+  EXPECT_TRUE(world.find("C", true));
+}
+
+TEST_F(WorldTest, DestroyedObjectReadsAsGoneAtOnceAndItsWorkIsCancelled) {
+  Recorder& r = make("D");
+  make("D2", &r.transform());
+  world.tick(0.01f);
+  Ref<Recorder> ref(&r);
+  ObjectRef child(world.find("D2"));
+  r.invoke("Ping", 0.05f);
+  r.startSequence([](Recorder& self) -> Sequence {
+    co_await waitSeconds(0.05);
+    record(self.name() + ".seq");
+  }(r));
+  take();
+  world.destroy(r.gameObject());
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(child);  // children go with their parent
+  EXPECT_EQ(world.find("D"), nullptr);
+  EXPECT_FALSE(r.isInvoking("Ping"));
+  for (int i = 0; i < 10; ++i) world.tick(0.02f);
+  const Events e = take();
+  EXPECT_EQ(std::count(e.begin(), e.end(), "D.Ping"), 0);
+  EXPECT_EQ(std::count(e.begin(), e.end(), "D.seq"), 0);
+  EXPECT_EQ(world.objectCount(), 0u);
+  EXPECT_EQ(world.runningSequenceCount(), 0u);
+}
+
+TEST_F(WorldTest, DelayedCallsRunAtTheirTimeInScaledTime) {
+  Recorder& r = make("E");
+  world.tick(0.01f);
+  take();
+  r.invoke("Ping", 0);
+  EXPECT_TRUE(r.isInvoking("Ping"));
+  world.tick(0.f);  // 0 means the next frame, even with no time passing
+  EXPECT_EQ(take(), (Events{"E.update", "E.Ping", "E.late"}));
+
+  r.invoke("Ping", 0.1f);
+  world.setTimeScale(0);
+  for (int i = 0; i < 20; ++i) world.tick(0.1f);
+  EXPECT_TRUE(r.isInvoking("Ping"));
+  world.setTimeScale(1);
+  world.tick(0.05f);
+  EXPECT_TRUE(r.isInvoking("Ping"));
+  world.tick(0.05f);
+  EXPECT_FALSE(r.isInvoking("Ping"));
+
+  r.invoke("Ping", 0.1f);
+  r.cancelInvoke("Ping");
+  take();
+  world.tick(0.2f);
+  const Events e = take();
+  EXPECT_EQ(std::count(e.begin(), e.end(), "E.Ping"), 0);
+
+  LogCapture log;
+  r.invoke("NoSuchMethod", 0);
+  EXPECT_TRUE(log.containsPrefix("Recorder on 'E' has no method 'NoSuchMethod'"));
+  EXPECT_EQ(world.pendingInvokeCount(), 0u);
+}
+
+TEST_F(WorldTest, SequencesWaitInScaledTimeAndStopWhileFrozen) {
+  Recorder& r = make("F");
+  int step = 0;
+  r.startSequence([](int& s) -> Sequence {
+    s = 1;
+    co_await waitSeconds(0.5);
+    s = 2;
+    co_await nextFrame();
+    s = 3;
+  }(step));
+  EXPECT_EQ(step, 1);  // the first step runs at once
+  world.tick(0.25f);
+  world.setTimeScale(0);
+  for (int i = 0; i < 10; ++i) world.tick(0.25f);
+  EXPECT_EQ(step, 1);
+  world.setTimeScale(1);
+  world.tick(0.25f);
+  EXPECT_EQ(step, 2);
+  world.tick(0.f);
+  EXPECT_EQ(step, 3);
+  EXPECT_EQ(world.runningSequenceCount(), 0u);
+
+  bool thawed = false;
+  world.setTimeScale(0);
+  r.startSequence([](bool& t) -> Sequence {
+    co_await waitUnscaledSeconds(0.3);
+    t = true;
+  }(thawed));
+  for (int i = 0; i < 4; ++i) world.tick(0.1f);
+  EXPECT_TRUE(thawed);
+}
+
+TEST_F(WorldTest, EndOfFrameWaitResumesAfterLateUpdate) {
+  Recorder& r = make("G");
+  world.tick(0.005f);
+  take();
+  r.startSequence([]() -> Sequence {
+    co_await endOfFrame();
+    record("G.endOfFrame");
+  }());
+  world.tick(0.005f);
+  EXPECT_EQ(take(), (Events{"G.update", "G.late", "G.endOfFrame"}));
+}
+
+TEST_F(WorldTest, FixedStepsFollowScaledTimeWithACatchUpCap) {
+  Recorder& r = make("H");
+  world.tick(0.f);
+  take();
+  for (int i = 0; i < 60; ++i) world.tick(1.f / 60.f);
+  auto fixedCount = [&] {
+    const Events e = take();
+    return std::count(e.begin(), e.end(), "H.fixed");
+  };
+  EXPECT_EQ(fixedCount(), 50);
+  world.tick(5.f);  // a long stall: capped, the rest dropped
+  EXPECT_EQ(fixedCount(), FrameTime::kMaxStepsPerFrame);
+  world.tick(0.01f);
+  EXPECT_EQ(fixedCount(), 0);
+  (void)r;
+}
+
+TEST_F(WorldTest, FindsByNameTagAndType) {
+  Recorder& a = make("Same");
+  a.gameObject().setTag("Obstacle");
+  GameObject& holder = world.createObject("Holder");
+  make("Same", &holder.transform()).gameObject().setLayer(40);
+  EXPECT_EQ(world.find("Same"), &a.gameObject());
+  EXPECT_EQ(world.findWithTag("Obstacle"), &a.gameObject());
+  EXPECT_EQ(world.findAllWithTag("Obstacle").size(), 1u);
+  EXPECT_EQ(world.findObjectsOfType<Recorder>().size(), 2u);
+  EXPECT_EQ(holder.getComponentInChildren<Recorder>()->gameObject().layer(), 31);
+  EXPECT_EQ(holder.transform().find("Same")->gameObject().getComponent<Recorder>(),
+            holder.getComponentInChildren<Recorder>());
+}
+
+TEST_F(WorldTest, CopiesOfATemplateCarryFieldsAndMapTheirReferences) {
+  GameObject& templ = world.createObject("Train");
+  templ.setActive(false);
+  Recorder& engine = templ.addComponent<Recorder>();
+  engine.value = 3;
+  Recorder& car = make("Car", &templ.transform());
+  car.value = 4;
+  engine.buddy = &car;
+  Recorder outside;  // not part of the template: references to it stay
+  take();
+
+  GameObject& copy = world.instantiate(templ, Vec3(10, 0, 5), quatFromEuler({0, 90, 0}));
+  EXPECT_TRUE(take().empty());  // the copy is inactive, like its template
+  copy.setActive(true);
+  Recorder* e2 = copy.getComponent<Recorder>();
+  Recorder* c2 = copy.transform().find("Car")->gameObject().getComponent<Recorder>();
+  ASSERT_TRUE(e2 && c2);
+  EXPECT_EQ(e2->value, 3);
+  EXPECT_EQ(c2->value, 4);
+  EXPECT_EQ(e2->buddy.get(), c2);
+  EXPECT_NEAR(copy.transform().position().x, 10, 1e-5);
+  EXPECT_NEAR(copy.transform().forward().x, 1, 1e-5);
+  EXPECT_EQ(take(), (Events{"Train.create3", "Train.enable", "Car.create4", "Car.enable"}));
+}
+
+TEST_F(WorldTest, MethodsAreCalledByNameWithAValue) {
+  Recorder& r = make("M");
+  EXPECT_TRUE(r.callMethod("SetValue", MethodArg::of(12.f)));
+  EXPECT_EQ(r.value, 12);
+  LogCapture log;
+  EXPECT_FALSE(r.callMethod("Nope"));
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+class Manager : public Component {
+  RH_COMPONENT(Manager)
+ public:
+  bool live = false;
+  void onCreate() override { live = claimKeepAlive(*this); }
+};
+
+TEST_F(WorldTest, ScenesReplaceEverythingButWhatIsKeptAlive) {
+  world.registerScene("One", [](SceneBuild& b) {
+    b.world.createObject("Keeper").addComponent<Manager>();
+    b.world.createObject("OneOnly");
+  });
+  world.registerScene("Two", [](SceneBuild& b) {
+    b.world.createObject("Keeper").addComponent<Manager>();  // a duplicate
+    b.world.createObject("TwoOnly");
+  });
+  ASSERT_TRUE(world.loadScene("One"));
+  Manager* first = InstanceOf<Manager>::get();
+  ASSERT_TRUE(first && first->live);
+  world.tick(0.01f);
+
+  world.loadScene("Two");
+  EXPECT_TRUE(world.find("OneOnly") == nullptr);
+  EXPECT_TRUE(world.find("TwoOnly"));
+  EXPECT_EQ(world.findObjectsOfType<Manager>().size(), 1u);  // the duplicate reads as gone at once
+  world.tick(0.01f);
+  EXPECT_EQ(InstanceOf<Manager>::get(), first);
+  EXPECT_EQ(world.activeSceneName(), "Two");
+
+  LogCapture log;
+  EXPECT_FALSE(world.loadScene("Nowhere"));
+  EXPECT_TRUE(log.containsPrefix("Scene 'Nowhere'"));
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  EXPECT_EQ(world.activeSceneName(), "Two");
+  EXPECT_TRUE(world.find("TwoOnly"));
+}
+
+TEST_F(WorldTest, LoadDuringAFrameHappensAtItsEnd) {
+  world.registerScene("S", [](SceneBuild& b) { b.world.createObject("New"); });
+  Recorder& r = make("Old");
+  world.tick(0.01f);
+  take();
+  r.startSequence([](World& w) -> Sequence {
+    co_await nextFrame();
+    w.loadScene("S");
+    record(w.find("Old") ? "old still there" : "old gone");
+  }(world));
+  world.tick(0.01f);
+  const Events e = take();
+  EXPECT_NE(std::find(e.begin(), e.end(), "old still there"), e.end());
+  EXPECT_NE(std::find(e.begin(), e.end(), "Old.late"), e.end());
+  EXPECT_EQ(world.find("Old"), nullptr);
+  EXPECT_TRUE(world.find("New"));
+}
+
+TEST_F(WorldTest, AsyncLoadShowsProgressAndSwapsWhenReady) {
+  world.registerScene("Big", [](SceneBuild& b) {
+    for (int i = 0; i < 4; ++i) b.step([&w = b.world, i] { w.createObject("Part" + std::to_string(i)).addComponent<Recorder>(); });
+  });
+  make("Loading");
+  world.tick(0.01f);
+  auto op = world.loadSceneAsync("Big");
+  ASSERT_TRUE(op);
+  std::vector<float> progress;
+  for (int i = 0; i < 20 && !op->isDone(); ++i) {
+    world.tick(0.01f);
+    progress.push_back(op->progress());
+    if (!op->isDone()) {
+      EXPECT_TRUE(world.find("Loading"));  // the loading page keeps running meanwhile
+      EXPECT_EQ(world.find("Part0"), nullptr);
+    }
+  }
+  ASSERT_TRUE(op->isDone());
+  EXPECT_GE(progress.size(), 5u);
+  EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+  EXPECT_FLOAT_EQ(progress.back(), 1.f);
+  EXPECT_EQ(world.find("Loading"), nullptr);
+  EXPECT_TRUE(world.find("Part3"));
+  EXPECT_EQ(world.activeSceneName(), "Big");
+}
+
+}  // namespace
