@@ -45,8 +45,9 @@ World::~World() {
   for (GameObject* o : objects_)
     if (!o->transform().parent()) markDestroying(*o);
   flushDestroyed();
-  for (auto& s : sequences_) s.handle.destroy();
-  for (auto& s : newSequences_) s.handle.destroy();
+  for (auto* list : {&sequences_, &newSequences_})
+    for (auto& s : *list)
+      if (s.handle) s.handle.destroy();
   systems_.clear();
   if (current_ == this) current_ = previous_;
 }

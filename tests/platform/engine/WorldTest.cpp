@@ -343,3 +343,21 @@ TEST_F(WorldTest, AsyncLoadShowsProgressAndSwapsWhenReady) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(WorldLifetime, AWorldEndsWithSequencesStillWaiting) {
+  int steps = 0;
+  {
+    World w;
+    Component& c = w.createObject("Waiter").addComponent<Recorder>();
+    c.startSequence([](int& s) -> Sequence {
+      co_await waitSeconds(100);
+      ++s;
+    }(steps));
+    w.tick(0.1f);
+  }
+  EXPECT_EQ(steps, 0);
+}
+
+}  // namespace

@@ -1,0 +1,60 @@
+#pragma once
+// Runs the real game binary headless and reads what it wrote.
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace e2e {
+
+struct Run {
+  int exitCode = -1;
+  std::string output;                      // stdout and stderr
+  std::vector<nlohmann::json> trace;       // one record per line
+  // Every log text in the trace, in order.
+  std::vector<std::string> logTexts() const {
+    std::vector<std::string> out;
+    for (const auto& r : trace)
+      for (const auto& l : r["log"]) out.push_back(l["text"]);
+    return out;
+  }
+};
+
+inline std::filesystem::path tempDir() {
+  auto dir = std::filesystem::temp_directory_path() / ("railhead-e2e-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+// `args` are appended to the binary; the trace file is added when `tracePath` is given.
+inline Run runGame(const std::string& args, const std::string& tracePath = "") {
+  Run r;
+  std::string cmd = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ") + RAILHEAD_BINARY + " " + args;
+  if (!tracePath.empty()) cmd += " --trace " + tracePath;
+  cmd += " 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  if (!p) return r;
+  char buf[4096];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.output.append(buf, n);
+  const int status = pclose(p);
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  if (!tracePath.empty()) {
+    std::ifstream f(tracePath);
+    std::string line;
+    while (std::getline(f, line))
+      if (!line.empty()) r.trace.push_back(nlohmann::json::parse(line));
+  }
+  return r;
+}
+
+inline std::string writeFile(const std::filesystem::path& path, const std::string& text) {
+  std::ofstream(path) << text;
+  return path.string();
+}
+
+}  // namespace e2e
