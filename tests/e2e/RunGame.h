@@ -34,6 +34,8 @@ inline std::filesystem::path tempDir() {
 inline Run runGame(const std::string& args, const std::string& tracePath = "") {
   Run r;
   std::string cmd = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ") + RAILHEAD_BINARY + " " + args;
+  // Never touch the player's own progress file.
+  if (args.find("--prefs") == std::string::npos) cmd += " --prefs " + (tempDir() / "prefs.db").string();
   if (!tracePath.empty()) cmd += " --trace " + tracePath;
   cmd += " 2>&1";
   FILE* p = popen(cmd.c_str(), "r");

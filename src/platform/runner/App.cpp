@@ -7,6 +7,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Variables.h"
+#include "platform/prefs/PreferencesFile.h"
 #include "platform/runner/TraceWriter.h"
 
 namespace rh {
@@ -76,6 +77,7 @@ bool App::initDevices() {
 
 int App::run() {
   Random::seed(options_.seed);
+  world_.setPreferences(openPreferences(options_.prefs));
   addBuiltinVerbs();
   if (setup_) setup_(*this);
 
