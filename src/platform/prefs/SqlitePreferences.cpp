@@ -224,20 +224,20 @@ bool SqlitePreferences::prepareStatements() {
 bool SqlitePreferences::hasKey(const std::string& key) const {
   StatementUse use{select_};
   bindKey(select_, key);
-  return sqlite3_step(select_) == SQLITE_ROW;
+  return readRow(select_);
 }
 
 int SqlitePreferences::getInt(const std::string& key, int fallback) const {
   StatementUse use{select_};
   bindKey(select_, key);
-  if (sqlite3_step(select_) != SQLITE_ROW || sqlite3_column_type(select_, 0) != SQLITE_INTEGER) return fallback;
+  if (!readRow(select_) || sqlite3_column_type(select_, 0) != SQLITE_INTEGER) return fallback;
   return sqlite3_column_int(select_, 0);
 }
 
 std::string SqlitePreferences::getString(const std::string& key, const std::string& fallback) const {
   StatementUse use{select_};
   bindKey(select_, key);
-  if (sqlite3_step(select_) != SQLITE_ROW || sqlite3_column_type(select_, 0) != SQLITE_TEXT) return fallback;
+  if (!readRow(select_) || sqlite3_column_type(select_, 0) != SQLITE_TEXT) return fallback;
   const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(select_, 0));
   return std::string(p, static_cast<size_t>(sqlite3_column_bytes(select_, 0)));
 }
@@ -265,11 +265,21 @@ void SqlitePreferences::deleteKey(const std::string& key) {
 std::vector<std::string> SqlitePreferences::keys() const {
   StatementUse use{keys_};
   std::vector<std::string> out;
-  while (sqlite3_step(keys_) == SQLITE_ROW) {
+  while (readRow(keys_)) {
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(keys_, 0));
     out.emplace_back(p, static_cast<size_t>(sqlite3_column_bytes(keys_, 0)));
   }
   return out;
+}
+
+bool SqlitePreferences::readRow(sqlite3_stmt* stmt) const {
+  const int rc = sqlite3_step(stmt);
+  if (rc == SQLITE_ROW) return true;
+  if (rc != SQLITE_DONE && !readFailureLogged_) {
+    readFailureLogged_ = true;
+    Log::error("Could not read the preferences file " + path_ + ": " + sqlite3_errmsg(db_));
+  }
+  return false;
 }
 
 void SqlitePreferences::runWrite(sqlite3_stmt* stmt, const std::string& key) const {

@@ -46,6 +46,8 @@ class SqlitePreferences final : public Preferences {
   bool prepareStatements();
   // Runs a prepared write; logs a failure (the value then is not stored).
   void runWrite(sqlite3_stmt* stmt, const std::string& key) const;
+  // Steps a read; a failure reads as an absent key, and the first one is logged.
+  bool readRow(sqlite3_stmt* stmt) const;
 
   std::string path_;
   std::string movedAside_;
@@ -54,6 +56,7 @@ class SqlitePreferences final : public Preferences {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* keys_ = nullptr;
+  mutable bool readFailureLogged_ = false;
 };
 
 }  // namespace rh
