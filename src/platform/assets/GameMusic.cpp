@@ -235,7 +235,7 @@ AudioClipData levelLoop() {
       {10, 0, 2, 72}, {10, 2, 2, 76}, {10, 4, 4, 81},                             // Am
       {11, 0, 4, 80}, {11, 4, 2, 76}, {11, 6, 2, 68},                             // E
   };
-  s.playWithEcho(fromGrid(melody, 0.85f), brightLead, 0.2f, 0.1f, 0.75, 0.3f, 2);
+  s.playWithEcho(fromGrid(melody, 0.85f), brightLead, 0.3f, 0.1f, 0.75, 0.3f, 2);
 
   std::vector<Note> bass, pad, arp;
   for (int bar = 0; bar < bars; ++bar) {
@@ -250,7 +250,7 @@ AudioClipData levelLoop() {
   }
   s.play(bass, pluckBass, 0.36f);
   s.play(pad, warmPad, 0.06f, 0.25f);
-  s.play(arp, arpPluck, 0.06f, -0.45f);
+  s.play(arp, arpPluck, 0.08f, -0.45f);
 
   for (int bar = 0; bar < bars; ++bar) {
     const double b0 = bar * 4.0;

@@ -57,6 +57,17 @@ float SoundBuffer::peak() const {
   return p;
 }
 
+float SoundBuffer::rms() const {
+  double sum = 0;
+  for (float s : data_) sum += static_cast<double>(s) * s;
+  return data_.empty() ? 0.f : static_cast<float>(std::sqrt(sum / static_cast<double>(data_.size())));
+}
+
+void SoundBuffer::normalizeRms(float target) {
+  const float r = rms();
+  if (r > 1e-9f) scale(target / r);
+}
+
 void SoundBuffer::normalize(float target) {
   const float p = peak();
   if (p > 1e-9f) scale(target / p);

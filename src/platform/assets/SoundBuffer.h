@@ -42,8 +42,11 @@ class SoundBuffer {
 
   void scale(float gain);
   float peak() const;
+  float rms() const;
   // Scales so the loudest sample is `target`.
   void normalize(float target);
+  // Scales so the root-mean-square level is `target`.
+  void normalizeRms(float target);
   // Gentle saturation above `threshold`, keeping the output below 1.
   void softLimit(float threshold);
   // Fades a one-shot sound out over its last `seconds` (and in over `inSeconds`).

@@ -167,42 +167,55 @@ AudioClipData brakeSqueal() {
 AudioClipData trainIdle() {
   // Voiced five times higher and faster than it should sound: the train's
   // idle plays it at pitch 0.2, which brings the 125 Hz firing down to a slow
-  // diesel chug and the resonances down into the engine's body.
+  // diesel chug and the resonances down into the engine's body and knock.
   const double L = 2.0;
   const float firingHz = 125.f;
   const int firings = static_cast<int>(firingHz * L);
   SoundBuffer excite(L, 1, true);
   Noise noise(41);
-  const float cylinders[6] = {1.0f, 0.82f, 0.95f, 0.78f, 1.06f, 0.88f};
+  const float cylinders[6] = {1.0f, 0.8f, 0.95f, 0.75f, 1.08f, 0.85f};
   for (int k = 0; k < firings; ++k) {
-    const double at = (k + 0.04 * noise.white()) / firingHz;
-    const float amp = cylinders[k % 6] * (1.f + 0.12f * noise.white());
+    const double at = (k + 0.05 * noise.white()) / firingHz;
+    const float amp = cylinders[k % 6] * (1.f + 0.15f * noise.white());
     const long start = std::lround(at * kRate);
-    for (int j = 0; j < 90; ++j) {
+    for (int j = 0; j < 120; ++j) {
       const float t = static_cast<float>(j) / kRate;
-      const float burst = (j == 0 ? 3.f : 0.f) + noise.white() * std::exp(-t / 0.0006f);
+      const float burst = (j == 0 ? 2.f : 0.f) + noise.white() * std::exp(-t / 0.0008f);
       excite.add(start + j, 0, amp * burst);
     }
   }
-  SoundBuffer b(L, 1, true);
-  b.mix(excite.samples(), 0.0, 1.f);
-  b.process([] {
-    return [r1 = Biquad::bandPass(600.f, 3.f), r2 = Biquad::bandPass(1250.f, 4.f), r3 = Biquad::bandPass(2600.f, 3.f),
-            r4 = Biquad::bandPass(5200.f, 2.f), clatter = Biquad::highPass(6500.f),
-            body = Biquad::lowPass(900.f, 0.9f)](float x) mutable {
-      return 1.8f * body.process(x) + 1.2f * r1.process(x) + 0.9f * r2.process(x) + 0.6f * r3.process(x) +
-             0.35f * r4.process(x) + 0.25f * clatter.process(x);
+  // Block and exhaust resonances (heard at a fifth of these frequencies).
+  SoundBuffer chug(L, 1, true);
+  chug.mix(excite.samples(), 0.0, 1.f);
+  chug.process([] {
+    return [r1 = Biquad::bandPass(700.f, 2.5f), r2 = Biquad::bandPass(1400.f, 3.f), r3 = Biquad::bandPass(2700.f, 2.5f),
+            r4 = Biquad::bandPass(5000.f, 2.f), body = Biquad::lowPass(600.f, 0.8f)](float x) mutable {
+      return 0.5f * body.process(x) + 1.2f * r1.process(x) + 1.1f * r2.process(x) + 0.8f * r3.process(x) +
+             0.5f * r4.process(x);
     };
   });
+  chug.normalizeRms(0.16f);
+  // Injector knock: bright ticks on every firing, a clatter once pitched down.
+  SoundBuffer knock(L, 1, true);
+  knock.mix(excite.samples(), 0.0, 1.f);
+  knock.process([] {
+    return [hp = Biquad::highPass(7000.f), band = Biquad::peaking(9000.f, 1.f, 6.f)](float x) mutable {
+      return band.process(hp.process(x));
+    };
+  });
+  knock.normalizeRms(0.035f);
+  SoundBuffer b(L, 1, true);
+  b.mix(chug.samples(), 0.0, 1.f);
+  b.mix(knock.samples(), 0.0, 1.f);
   // The firing fundamental and its first harmonics: the weight under the chug.
   const float f = fitToLoop(firingHz, L);
   for (size_t i = 0; i < b.frames(); ++i) {
     const float t = timeOf(i);
-    const float hum = std::sin(kTwoPi * f * t) + 0.6f * std::sin(kTwoPi * 2.f * f * t + 0.7f) +
-                      0.35f * std::sin(kTwoPi * 3.f * f * t + 1.9f);
+    const float hum = std::sin(kTwoPi * f * t) + 0.7f * std::sin(kTwoPi * 2.f * f * t + 0.7f) +
+                      0.5f * std::sin(kTwoPi * 3.f * f * t + 1.9f) + 0.3f * std::sin(kTwoPi * 4.f * f * t + 0.4f);
     // The idle lopes a little: five slow swells per loop.
-    const float lope = 1.f + 0.1f * std::sin(kTwoPi * 5.f / static_cast<float>(L) * t);
-    b.at(i, 0) = (b.at(i, 0) + 0.25f * hum) * lope;
+    const float lope = 1.f + 0.12f * std::sin(kTwoPi * 5.f / static_cast<float>(L) * t);
+    b.at(i, 0) = (b.at(i, 0) + 0.07f * hum) * lope;
   }
   b.normalize(0.85f);
   return b.toClip("TrainIdle");
@@ -210,26 +223,40 @@ AudioClipData trainIdle() {
 
 namespace {
 
-// One wheel striking a rail joint: a thump and the rail ringing.
-Signal wheelClick(Noise& noise, float weight, float brightness) {
-  Signal out(framesFor(0.16), 0.f);
-  Biquad thump = Biquad::bandPass(170.f, 2.f);
-  Biquad ring1 = Biquad::bandPass(930.f * (1.f + 0.03f * noise.white()), 6.f);
-  Biquad ring2 = Biquad::bandPass(2350.f * (1.f + 0.03f * noise.white()), 7.f);
-  Biquad ring3 = Biquad::bandPass(4100.f, 4.f);
+// One wheel striking a rail joint: a low thud and the rail ringing, peak 1.
+Signal wheelClick(Noise& noise, float brightness) {
+  Signal out(framesFor(0.14), 0.f);
+  struct Mode {
+    float hz, amp, decay;
+  };
+  const Mode modes[] = {{870.f, 0.45f, 0.022f}, {1530.f, 0.35f, 0.016f}, {2340.f, 0.25f, 0.011f}, {3710.f, 0.15f, 0.007f}};
+  float detune[4], phase[4];
+  for (int m = 0; m < 4; ++m) {
+    detune[m] = 1.f + 0.025f * noise.white();
+    phase[m] = noise.unit();
+  }
+  Biquad thudBand = Biquad::bandPass(240.f, 1.5f);
+  Biquad snap = Biquad::highPass(2500.f);
+  Biquad clack = Biquad::bandPass(1800.f, 0.9f);
   for (size_t i = 0; i < out.size(); ++i) {
     const float t = timeOf(i);
-    const float x = (i == 0 ? 4.f : 0.f) + noise.white() * std::exp(-t / 0.0015f);
-    const float metal = ring1.process(x) + 0.8f * ring2.process(x) + 0.5f * brightness * ring3.process(x);
-    const float low = 2.5f * thump.process(x) + 0.8f * std::sin(kTwoPi * 75.f * t) * std::exp(-t / 0.04f);
-    out[i] = weight * (low + brightness * metal);
+    float metal = 0.f;
+    for (int m = 0; m < 4; ++m)
+      metal += modes[m].amp * std::exp(-t / modes[m].decay) * std::sin(kTwoPi * (modes[m].hz * detune[m] * t + phase[m]));
+    const float n = noise.white();
+    const float thud = std::sin(kTwoPi * 115.f * t) * std::exp(-t / 0.03f) + 1.5f * thudBand.process(n) * std::exp(-t / 0.02f);
+    const float transient = snap.process(n) * std::exp(-t / 0.0015f) + 1.2f * clack.process(n) * std::exp(-t / 0.008f);
+    out[i] = (thud + brightness * (metal + 0.6f * transient)) * std::min(1.f, t / 0.0005f);
   }
+  float p = 0.f;
+  for (float s : out) p = std::max(p, std::fabs(s));
+  for (float& s : out) s /= p;
   return out;
 }
 
 // Wheels over rail joints (two axles of one bogie, then two of the next car)
 // over a bed of rolling rumble. Every part repeats inside the loop.
-SoundBuffer railLoop(double seconds, int cycles, double axleGap, float rumbleLevel, float hissLevel, uint64_t seed,
+SoundBuffer railLoop(double seconds, int cycles, double axleGap, float rumbleRms, float hissRms, uint64_t seed,
                      float brightness) {
   SoundBuffer b(seconds, 1, true);
   Noise noise(seed);
@@ -237,33 +264,41 @@ SoundBuffer railLoop(double seconds, int cycles, double axleGap, float rumbleLev
   for (int c = 0; c < cycles; ++c) {
     const double t0 = c * cycle;
     const double hits[4] = {0.0, axleGap, 0.5 * cycle, 0.5 * cycle + axleGap};
-    const float weights[4] = {1.0f, 0.85f, 0.8f, 0.7f};
+    const float weights[4] = {1.0f, 0.8f, 0.85f, 0.7f};
     for (int h = 0; h < 4; ++h) {
-      const float w = weights[h] * (1.f + 0.12f * noise.white());
-      b.mix(wheelClick(noise, w, brightness), t0 + hits[h] + 0.003 * noise.white(), 0.5f);
+      const float w = weights[h] * (1.f + 0.1f * noise.white());
+      b.mix(wheelClick(noise, brightness), t0 + hits[h] + 0.002 * noise.white(), 0.6f * w);
     }
   }
-  SoundBuffer bed(seconds, 1, true);
-  for (size_t i = 0; i < bed.frames(); ++i) {
-    const float t = timeOf(i);
-    // The load swells as each bogie crosses a joint.
-    const float swell = 1.f + 0.15f * std::sin(kTwoPi * static_cast<float>(2 * cycles / seconds) * t);
-    bed.at(i, 0) = noise.white() * swell;
+  // Rolling rumble; its load swells as each bogie crosses a joint.
+  SoundBuffer rumble(seconds, 1, true);
+  for (size_t i = 0; i < rumble.frames(); ++i) {
+    const float swell = 1.f + 0.2f * std::sin(kTwoPi * static_cast<float>(2 * cycles / seconds) * timeOf(i));
+    rumble.at(i, 0) = noise.white() * swell;
   }
-  bed.process([rumbleLevel, hissLevel] {
-    return [low = Biquad::lowPass(130.f, 0.8f), low2 = Biquad::lowPass(130.f, 0.8f), mid = Biquad::bandPass(380.f, 1.f),
-            hiss = Biquad::bandPass(2400.f, 0.6f), air = Biquad::highPass(5000.f), rumbleLevel,
-            hissLevel](float x) mutable {
-      return rumbleLevel * (6.f * low2.process(low.process(x)) + 0.6f * mid.process(x)) +
-             hissLevel * (0.5f * hiss.process(x) + 0.15f * air.process(x));
+  rumble.process([] {
+    return [low = Biquad::lowPass(160.f, 0.8f), low2 = Biquad::lowPass(220.f, 0.7f),
+            mid = Biquad::bandPass(420.f, 1.2f)](float x) mutable {
+      return low2.process(low.process(x)) + 0.08f * mid.process(x);
     };
   });
-  b.mix(bed.samples(), 0.0, 1.f);
+  rumble.normalizeRms(rumbleRms);
+  b.mix(rumble.samples(), 0.0, 1.f);
+  // Steel on steel: a soft hiss of the wheels on the rail.
+  SoundBuffer hiss(seconds, 1, true);
+  for (size_t i = 0; i < hiss.frames(); ++i) hiss.at(i, 0) = noise.white();
+  hiss.process([] {
+    return [band = Biquad::bandPass(2600.f, 0.7f), lp = Biquad::lowPass(7000.f)](float x) mutable {
+      return lp.process(band.process(x));
+    };
+  });
+  hiss.normalizeRms(hissRms);
+  b.mix(hiss.samples(), 0.0, 1.f);
   // Traction motor hum, fitted to the loop.
   const float hum = fitToLoop(98.f, seconds);
   for (size_t i = 0; i < b.frames(); ++i) {
     const float t = timeOf(i);
-    b.at(i, 0) += rumbleLevel * 0.08f * (std::sin(kTwoPi * hum * t) + 0.5f * std::sin(kTwoPi * 2.f * hum * t));
+    b.at(i, 0) += 0.5f * rumbleRms * (std::sin(kTwoPi * hum * t) + 0.5f * std::sin(kTwoPi * 2.f * hum * t));
   }
   return b;
 }
@@ -271,13 +306,13 @@ SoundBuffer railLoop(double seconds, int cycles, double axleGap, float rumbleLev
 }  // namespace
 
 AudioClipData trainSlow() {
-  SoundBuffer b = railLoop(4.0, 4, 0.12, 0.5f, 0.12f, 51, 0.8f);
+  SoundBuffer b = railLoop(4.0, 4, 0.13, 0.07f, 0.012f, 51, 0.8f);
   b.normalize(0.85f);
   return b.toClip("TrainSlow");
 }
 
 AudioClipData trainFast() {
-  SoundBuffer b = railLoop(4.0, 9, 0.055, 0.8f, 0.45f, 52, 1.f);
+  SoundBuffer b = railLoop(4.0, 9, 0.06, 0.11f, 0.035f, 52, 1.f);
   // Wind along the body, rising and falling twice a loop.
   Noise noise(53);
   SoundBuffer wind(4.0, 1, true);
@@ -288,7 +323,8 @@ AudioClipData trainFast() {
       return lp.process(bp.process(x));
     };
   });
-  b.mix(wind.samples(), 0.0, 0.35f);
+  wind.normalizeRms(0.04f);
+  b.mix(wind.samples(), 0.0, 1.f);
   b.normalize(0.85f);
   return b.toClip("TrainFast");
 }
@@ -310,14 +346,16 @@ AudioClipData crash() {
   // Two metal clangs: a bent steel body ringing at inharmonic modes.
   auto clang = [&](double at, float base, float level) {
     const float ratios[] = {1.f, 1.58f, 2.31f, 2.94f, 3.73f, 4.58f, 5.95f, 7.42f, 9.1f};
-    Signal s(framesFor(1.6), 0.f);
+    Signal s(framesFor(2.0), 0.f);
     for (float r : ratios) {
       const float amp = (0.5f + 0.5f * noise.unit()) / std::sqrt(r);
-      const float decay = 0.25f + 0.9f * noise.unit() / std::sqrt(r);
+      const float decay = 0.12f + 0.45f * noise.unit() / std::sqrt(r);
       const float hz = base * r * (1.f + 0.01f * noise.white());
+      // Each mode is a close pair, so the ring beats like bent metal.
+      const float beat = 1.f + 0.004f * (0.5f + noise.unit());
       for (size_t i = 0; i < s.size(); ++i) {
         const float t = timeOf(i);
-        s[i] += amp * std::exp(-t / decay) * std::sin(kTwoPi * hz * t);
+        s[i] += amp * std::exp(-t / decay) * (std::sin(kTwoPi * hz * t) + 0.6f * std::sin(kTwoPi * hz * beat * t));
       }
     }
     b.mix(s, at, level);
@@ -327,7 +365,7 @@ AudioClipData crash() {
   // Debris: many small pieces landing, thinning out over a second and a half.
   for (int k = 0; k < 70; ++k) {
     const double at = 0.1 + 1.7 * std::pow(noise.unit(), 1.8f);
-    const float level = 0.35f * std::exp(-static_cast<float>(at) / 0.7f) * (0.4f + 0.6f * noise.unit());
+    const float level = 1.2f * std::exp(-static_cast<float>(at) / 0.7f) * (0.4f + 0.6f * noise.unit());
     const bool heavy = noise.unit() < 0.2f;
     const float hz = heavy ? noise.range(120.f, 260.f) : noise.range(1800.f, 7000.f);
     const float decay = heavy ? 0.05f : noise.range(0.004f, 0.02f);
