@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Variables.h"
@@ -72,6 +73,8 @@ void App::addBuiltinVerbs() {
 
 bool App::initDevices() {
   // Device backends (window and renderer, sound) are added here as they are built.
+  // Sound never fails the run: without a device it goes silent after one warning.
+  world_.addSystem(createAudioSystem(options_.headless));
   return true;
 }
 
