@@ -1,0 +1,42 @@
+#pragma once
+// A pressable element. When a finger presses it, lets it go, or taps it (down
+// and up on it), the components of its object get onPointerDown, onPointerUp
+// and onPointerClick, and then its listeners are called: methods by name get
+// the pressed object's name, functions the whole event. How fingers turn into
+// these events is written down in UiSystem.cpp.
+#include <functional>
+#include <string>
+
+#include "platform/engine/Component.h"
+#include "platform/ui/PointerEvent.h"
+#include "platform/ui/UiCallbacks.h"
+
+namespace rh {
+
+class Button final : public Component {
+  RH_COMPONENT(Button)
+ public:
+  bool interactable = true;
+
+  // e.g. button.listen(PointerEventType::Click, page, "OnButtonClick")
+  void listen(PointerEventType type, const Component& target, std::string method);
+  void listen(PointerEventType type, std::function<void(const PointerEvent&)> fn);
+  void clearListeners();
+  size_t listenerCount(PointerEventType type) const { return list(type).size(); }
+
+  // Takes part in presses now: interactable, enabled, on an active object.
+  bool pressable() const { return interactable && isActiveAndEnabled(); }
+
+  // Called by the interface system after the object's own hooks.
+  void notify(const PointerEvent& e) const;
+
+  void onCloned(const CloneMap& map) override;
+
+ private:
+  const UiCallbacks<PointerEvent>& list(PointerEventType type) const;
+  UiCallbacks<PointerEvent>& list(PointerEventType type);
+
+  UiCallbacks<PointerEvent> down_, up_, click_;
+};
+
+}  // namespace rh
