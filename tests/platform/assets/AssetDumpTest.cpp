@@ -1,4 +1,4 @@
-// Writes every synthesized clip as WAV into the folder named by the
+// Writes every synthesized clip as WAV and every sprite as PNG into the folder named by the
 // environment variable RAILHEAD_ASSET_DUMP, to listen to and measure them with
 // outside tools. Skipped when the variable is not set.
 #include <gtest/gtest.h>
@@ -7,6 +7,8 @@
 #include <filesystem>
 
 #include "platform/assets/AudioClipLibrary.h"
+#include "platform/assets/PngFile.h"
+#include "platform/assets/SpriteLibrary.h"
 #include "platform/assets/WavFile.h"
 
 namespace rh {
@@ -19,6 +21,8 @@ TEST(AssetDump, WritesEveryAsset) {
   const std::filesystem::path root(dir);
   for (const std::string& name : AudioClipLibrary::names())
     EXPECT_TRUE(writeWav((root / (name + ".wav")).string(), *AudioClipLibrary::shared().get(name)));
+  for (const std::string& name : SpriteLibrary::names())
+    EXPECT_TRUE(writePng((root / (name + ".png")).string(), *SpriteLibrary::shared().get(name)));
 }
 
 }  // namespace
