@@ -49,7 +49,7 @@ TEST(PngFile, RefusesDamagedFilesWithAReason) {
 
 TEST(SpritePainter, EdgesAreAntiAliasedAndShapesCombine) {
   SpritePainter p(40, 20);
-  p.fill(Shape::circle({10, 10}, 6.25f) | Shape::rect({24, 4, 12, 12}), Color(1, 0, 0, 1));
+  p.fill(Shape::circle({10, 10.5f}, 6.25f) | Shape::rect({24, 4, 12, 12}), Color(1, 0, 0, 1));
   p.fill(Shape::circle({30, 10}, 3), Color(0, 0, 1, 0.5f));
   const Image img = p.toImage();
   EXPECT_EQ(img.pixel(10, 10), (Rgba8{255, 0, 0, 255}));  // inside
