@@ -172,7 +172,8 @@ std::optional<Rect> UiSystem::shownRect(const GameObject& o) const {
   if (!underCanvas) return std::nullopt;
   const Image* im = o.getComponent<Image>();
   const Text* tx = o.getComponent<Text>();
-  if (im ? !im->isActiveAndEnabled() : (tx && !tx->isActiveAndEnabled())) return std::nullopt;
+  const bool drawn = (im && im->isActiveAndEnabled()) || (tx && tx->isActiveAndEnabled());
+  if ((im || tx) && !drawn) return std::nullopt;
   return Canvas::toScreen(RectTransform::frameOf(o).canvasRect(), screenSize());
 }
 

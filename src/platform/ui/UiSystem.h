@@ -48,7 +48,8 @@ class UiSystem final : public System {
   // element that does not take presses now).
   GameObject* elementAt(Vec2 screenPoint) const;
   // The element's rectangle on screen while it is shown: its object active,
-  // every canvas above it enabled, and its image (or label) enabled.
+  // every canvas above it enabled, and its image or label (if it has any)
+  // enabled.
   std::optional<Rect> shownRect(const GameObject& element) const;
 
   GameObject* heldBy(int64_t touchId) const;
