@@ -21,10 +21,12 @@ namespace {
 
 // Every source plays flat, in the listener's head: the game's sounds are
 // interface and cab sounds, not placed in the world.
+// Stereo clips then go straight to the left and right speakers.
 void makeFlat(ALuint src) {
   alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
   alSource3f(src, AL_POSITION, 0.f, 0.f, 0.f);
   alSourcef(src, AL_ROLLOFF_FACTOR, 0.f);
+  if (alIsExtensionPresent("AL_SOFT_direct_channels")) alSourcei(src, AL_DIRECT_CHANNELS_SOFT, AL_TRUE);
 }
 
 class OpenAlBackend final : public AudioBackend {
@@ -316,12 +318,20 @@ class OpenAlBackend final : public AudioBackend {
       buffers_.erase(it);
     }
     const AudioClipData& data = clip->data();
-    const std::vector<int16_t> pcm = data.toPcm16();
+    std::vector<int16_t> pcm = data.toPcm16();
+    // A mono source is panned by the mixer, which costs it about 4.5 dB against
+    // stereo music. The game places no sound in space, so mono clips go up as
+    // the same signal on both sides and play at the level they were made at.
+    if (data.channels == 1) {
+      std::vector<int16_t> both(pcm.size() * 2);
+      for (size_t i = 0; i < pcm.size(); ++i) both[2 * i] = both[2 * i + 1] = pcm[i];
+      pcm = std::move(both);
+    }
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
-    alBufferData(buffer, data.channels == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
-                 static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), data.sampleRate);
+    alBufferData(buffer, AL_FORMAT_STEREO16, pcm.data(), static_cast<ALsizei>(pcm.size() * sizeof(int16_t)),
+                 data.sampleRate);
     if (alGetError() != AL_NO_ERROR) {
       Log::warning("the sound device could not take the clip '" + clip->name() + "'");
       alDeleteBuffers(1, &buffer);
