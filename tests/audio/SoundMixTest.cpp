@@ -1,0 +1,115 @@
+// What the player hears: every operation of the sound controller played
+// through OpenAL Soft's own mixer (the loopback device) and measured. With
+// RAILHEAD_AUDIO_DUMP set to a folder, each mix is also written there as WAV,
+// to listen to and inspect with outside tools.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "audio/GameSounds.h"
+#include "audio/SoundController.h"
+#include "platform/assets/AudioClipData.h"
+#include "platform/assets/WavFile.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/World.h"
+
+namespace {
+
+struct Level {
+  float peak = 0;
+  float rms = 0;
+};
+
+Level measure(const std::vector<float>& mix) {
+  Level l;
+  double sum = 0;
+  for (float s : mix) {
+    l.peak = std::max(l.peak, std::fabs(s));
+    sum += static_cast<double>(s) * s;
+  }
+  l.rms = mix.empty() ? 0.f : static_cast<float>(std::sqrt(sum / static_cast<double>(mix.size())));
+  return l;
+}
+
+void dump(const std::string& name, const std::vector<float>& mix, int rate) {
+  const char* dir = std::getenv("RAILHEAD_AUDIO_DUMP");
+  if (!dir || !*dir) return;
+  std::filesystem::create_directories(dir);
+  rh::AudioClipData clip;
+  clip.name = name;
+  clip.sampleRate = rate;
+  clip.channels = 2;
+  clip.samples = mix;
+  rh::writeWav((std::filesystem::path(dir) / (name + ".wav")).string(), clip);
+}
+
+class Mix : public testing::Test {
+ protected:
+  void SetUp() override {
+    auto sys = rh::createLoopbackAudioSystem();
+    ASSERT_TRUE(sys);
+    audio = &world.addSystem(std::move(sys));
+    world.beginBatch();
+    controller = &createSoundController(world);
+    manager = &createAudioManager(world);
+    world.endBatch();
+  }
+  std::vector<float> listen(double seconds) {
+    return audio->render(static_cast<size_t>(seconds * audio->outputSampleRate()));
+  }
+
+  rh::World world;
+  rh::AudioSystem* audio = nullptr;
+  SoundController* controller = nullptr;
+  rh::AudioManager* manager = nullptr;
+};
+
+TEST_F(Mix, EverySoundReachesThePlayerAudibleAndUnclipped) {
+  struct Case {
+    const char* what;  // an operation of the controller, or a name of the manager
+    double seconds;
+  };
+  const Case cases[] = {
+      {"OnButtonClick", 0.3},   {"OnButtonClick2", 0.3},  {"StartHorn", 1.5},      {"TrainCrash", 3.0},
+      {"PlayBreakSound", 1.5},  {"playTrainidle", 3.0},   {"TrainSlowSound", 4.0}, {"TrainFastSound", 4.0},
+      {"PlayLevelFailed", 4.0}, {"PlayLevelComplete", 3.5}, {"PlayTitleSound", 5.5}, {"PlayAnnouncement", 3.0},
+      {"PlayHalt", 1.5},        {"MenuBg", 6.0},          {"PlayBg", 6.0},         {"Win", 3.5},
+      {"Fail", 4.0},
+  };
+  for (const Case& k : cases) {
+    const std::string what = k.what;
+    if (manager->music(what))
+      manager->PlayMusic(what);
+    else if (manager->sound(what))
+      manager->PlaySound(what);
+    else
+      ASSERT_TRUE(controller->callMethod(what)) << what;
+    const std::vector<float> mix = listen(k.seconds);
+    const Level l = measure(mix);
+    dump(what, mix, audio->outputSampleRate());
+    EXPECT_GT(l.rms, 0.01f) << what << " is too quiet to hear";
+    EXPECT_LT(l.peak, 1.0f) << what << " clips";
+    for (rh::AudioSource* s : world.findObjectsOfType<rh::AudioSource>()) s->stop();
+    EXPECT_EQ(measure(listen(0.05)).peak, 0.f) << "stop leaves nothing behind " << what;
+  }
+}
+
+TEST_F(Mix, TheSoundSettingMutesTheWholeMix) {
+  manager->PlayMusic("MenuBg");
+  controller->StartHorn();
+  ASSERT_GT(measure(listen(0.2)).rms, 0.01f);
+  controller->ChangeSoundState();  // off: nothing stored yet means on
+  listen(0.02);
+  EXPECT_EQ(measure(listen(0.2)).peak, 0.f);
+  controller->ChangeSoundState();
+  listen(0.02);
+  EXPECT_GT(measure(listen(0.2)).rms, 0.01f);
+}
+
+}  // namespace
