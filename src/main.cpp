@@ -1,7 +1,8 @@
 // Railhead: the game's entry point.
 #include <cstdio>
 
-#include "platform/engine/Log.h"
+#include "core/GlobalVariablesTrace.h"
+#include "frontend/GameScenes.h"
 #include "platform/runner/App.h"
 #include "platform/runner/EngineDemo.h"
 
@@ -13,7 +14,16 @@ int main(int argc, char** argv) {
     return error.rfind("usage:", 0) == 0 ? 0 : 2;
   }
   rh::App app(*options);
-  app.setSetup([](rh::App& a) { rh::registerEngineDemo(a.world()); });
-  app.setDefaultScene("EngineDemo");
+  app.setSetup([](rh::App& a) {
+    registerGlobalVariables();
+    rh::registerEngineDemo(a.world());
+    registerGameScenes(a.world());
+  });
+  app.setBoot([](rh::App& a) {
+    // The first scene holds the long-lived managers; a run that starts
+    // elsewhere gets them first, as a player's run would.
+    if (!a.options().scene.empty() && a.options().scene != kFirstScene) createPersistentObjects(a.world());
+  });
+  app.setDefaultScene(kFirstScene);
   return app.run();
 }

@@ -46,6 +46,7 @@ void GameManager::SetToPreferences() {
   prefs.setInt("RateUs", 0);
   prefs.setInt("YouTube", 0);
   prefs.setInt("CurrentTrain", 0);
+  rh::Log::info("First-run progress values written");
 }
 
 void GameManager::GetFromPreferences() {

@@ -19,7 +19,8 @@ void TraceWriter::afterFrame(const World& world, bool force) {
   rec["t"] = world.time().unscaledTime;
   rec["scene"] = world.activeSceneName();
   rec["timeScale"] = world.time().timeScale;
-  for (auto& [k, v] : Variables::global().snapshot().items()) rec[k] = v;
+  const nlohmann::json vars = Variables::global().snapshot();
+  for (const auto& [k, v] : vars.items()) rec[k] = v;
   nlohmann::json log = nlohmann::json::array();
   for (const auto& l : pending_) log.push_back({{"level", logLevelName(l.level)}, {"text", l.text}});
   pending_.clear();
