@@ -1,0 +1,45 @@
+#pragma once
+// Triangle meshes as plain data, ready to hand to a renderer.
+//
+// Axes as everywhere in the game: +Y up, +Z forward, +X right. Every triangle
+// (a, b, c) is wound so that cross(b - a, c - a) points out of its front face,
+// the side its vertex normals face. In this left-handed frame that is
+// clockwise when the front face is looked at.
+#include <cstdint>
+#include <vector>
+
+#include "platform/engine/Math.h"
+
+namespace rh {
+
+struct MeshData {
+  std::vector<Vec3> positions;
+  std::vector<Vec3> normals;
+  std::vector<Color> colors;
+  std::vector<Vec2> uvs;
+  std::vector<uint32_t> indices;  // three per triangle
+
+  struct Bounds {
+    Vec3 min{0}, max{0};
+  };
+
+  size_t vertexCount() const { return positions.size(); }
+  size_t triangleCount() const { return indices.size() / 3; }
+  bool empty() const { return indices.empty(); }
+
+  uint32_t addVertex(Vec3 position, Vec3 normal, Vec2 uv, Color color = {});
+  void addTriangle(uint32_t a, uint32_t b, uint32_t c);
+  // Adds the triangle wound so its front faces along `facing`.
+  void addTriangleFacing(uint32_t a, uint32_t b, uint32_t c, Vec3 facing);
+
+  // Appends `other` moved by `transform` (normals turned with it), its colours
+  // multiplied by `tint`: how static scenery is batched into one mesh.
+  void append(const MeshData& other, const Mat4& transform = Mat4(1.f), Color tint = {});
+  void transform(const Mat4& transform);
+  void setColor(Color color);
+  Bounds bounds() const;
+  // All arrays the same length and every index in range.
+  bool isValid() const;
+};
+
+}  // namespace rh
