@@ -85,9 +85,8 @@ std::vector<Note> fromGrid(const std::vector<GridNote>& grid, float velocity, in
 
 void master(SoundBuffer& b, float room, float wet, float peak) {
   Reverb::apply(b, room, 0.45f, wet);
-  b.normalize(1.f);
-  b.softLimit(0.75f);
-  b.normalize(peak);
+  b.removeDc();
+  b.compress(0.75f, peak);
 }
 
 }  // namespace

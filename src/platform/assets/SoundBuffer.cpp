@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/assets/Biquad.h"
 #include "platform/assets/SynthMath.h"
 
 namespace rh {
@@ -81,6 +82,16 @@ void SoundBuffer::softLimit(float threshold) {
     const float over = (a - threshold) / knee;
     s = std::copysign(threshold + knee * std::tanh(over), s);
   }
+}
+
+void SoundBuffer::removeDc() {
+  process([] { return [hp = Biquad::highPass(20.f, 0.7071f)](float x) mutable { return hp.process(x); }; });
+}
+
+void SoundBuffer::compress(float threshold, float target) {
+  normalize(1.f);
+  softLimit(threshold);
+  normalize(target);
 }
 
 void SoundBuffer::fadeEdges(float inSeconds, float outSeconds) {

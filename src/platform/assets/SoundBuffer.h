@@ -49,6 +49,11 @@ class SoundBuffer {
   void normalizeRms(float target);
   // Gentle saturation above `threshold`, keeping the output below 1.
   void softLimit(float threshold);
+  // Removes any DC offset (a gentle high pass at 20 Hz), seam-safe on loops.
+  void removeDc();
+  // Brings the peaks down towards the body of the sound: normalizes, limits
+  // softly above `threshold` and normalizes again to `peak`.
+  void compress(float threshold, float peak);
   // Fades a one-shot sound out over its last `seconds` (and in over `inSeconds`).
   void fadeEdges(float inSeconds, float outSeconds);
 

@@ -100,7 +100,7 @@ SoundBuffer hornChord(double seconds, bool looped) {
       }
     }
   }
-  for (size_t i = 0; i < b.frames(); ++i) b.at(i, 0) += 1.2f * breath.process(noise.white());
+  for (size_t i = 0; i < b.frames(); ++i) b.at(i, 0) += 0.6f * breath.process(noise.white());
   b.process([] {
     return [f1 = Biquad::bandPass(720.f, 1.1f), f2 = Biquad::peaking(2100.f, 1.2f, 6.f),
             lp = Biquad::lowPass(4200.f, 0.6f), hp = Biquad::highPass(180.f)](float x) mutable {
@@ -217,7 +217,8 @@ AudioClipData trainIdle() {
     const float lope = 1.f + 0.12f * std::sin(kTwoPi * 5.f / static_cast<float>(L) * t);
     b.at(i, 0) = (b.at(i, 0) + 0.07f * hum) * lope;
   }
-  b.normalize(0.85f);
+  b.removeDc();
+  b.compress(0.4f, 0.85f);
   return b.toClip("TrainIdle");
 }
 
@@ -307,7 +308,8 @@ SoundBuffer railLoop(double seconds, int cycles, double axleGap, float rumbleRms
 
 AudioClipData trainSlow() {
   SoundBuffer b = railLoop(4.0, 4, 0.13, 0.07f, 0.012f, 51, 0.8f);
-  b.normalize(0.85f);
+  b.removeDc();
+  b.compress(0.5f, 0.85f);
   return b.toClip("TrainSlow");
 }
 
@@ -325,7 +327,8 @@ AudioClipData trainFast() {
   });
   wind.normalizeRms(0.04f);
   b.mix(wind.samples(), 0.0, 1.f);
-  b.normalize(0.85f);
+  b.removeDc();
+  b.compress(0.5f, 0.85f);
   return b.toClip("TrainFast");
 }
 
