@@ -8,6 +8,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/MethodTable.h"
 #include "platform/engine/World.h"
 
@@ -18,7 +19,13 @@ class UiCallbacks {
  public:
   using Fn = std::function<void(const Arg&)>;
 
-  void add(const Component& target, std::string method) { entries_.push_back({&target, std::move(method), {}}); }
+  // A method the target does not have is reported now, not at the first press.
+  void add(const Component& target, std::string method) {
+    if (!target.methods().find(method))
+      Log::warning(std::string(target.typeName()) + " on '" + target.name() + "' has no method '" + method +
+                   "' to call from the interface");
+    entries_.push_back({&target, std::move(method), {}});
+  }
   void add(Fn fn) { entries_.push_back({{}, {}, std::move(fn)}); }
   void clear() { entries_.clear(); }
   size_t size() const { return entries_.size(); }

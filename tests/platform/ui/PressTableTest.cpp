@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "UiTestScene.h"
+#include "platform/engine/Log.h"
 
 namespace rh::test {
 namespace {
@@ -187,6 +189,14 @@ TEST(PressTable, TheMouseClicksWhereThereIsNoTouchScreen) {
   s.frame();
   s.frame();
   EXPECT_EQ(events(), (Events{"down BTN_PLAY", "up BTN_PLAY", "click BTN_PLAY"}));
+}
+
+TEST(PressTable, AListenerMethodThatDoesNotExistIsReportedWhenBound) {
+  UiScene s;
+  Button& b = s.button("Brake", 100, 100, 200, 100);
+  LogCapture log;
+  b.listen(PointerEventType::Down, s.router, "OnBrakePressed");
+  EXPECT_TRUE(log.contains("Router on 'Page' has no method 'OnBrakePressed' to call from the interface"));
 }
 
 }  // namespace
