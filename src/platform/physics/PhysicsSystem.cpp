@@ -1,0 +1,800 @@
+#include "platform/physics/PhysicsSystem.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/RailGuide.h"
+#include "platform/physics/RailTrack.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace rh {
+
+namespace detail {
+
+struct BodyRec;
+struct ColliderRec;
+
+// What a Bullet object stands for: one collider, or a dynamic body's compound.
+struct Proxy {
+  ColliderRec* collider = nullptr;
+  BodyRec* body = nullptr;
+};
+
+struct ColliderRec {
+  Collider* collider = nullptr;
+  uint32_t serial = 0;
+  std::unique_ptr<btCollisionShape> shape;
+  Vec3 scale{1, 1, 1};
+  BodyRec* body = nullptr;
+  std::unique_ptr<btRigidBody> object;  // its own Bullet object, unless in a compound
+  int child = -1;                       // index in the body's compound
+  uint64_t version = 0;
+  Proxy proxy;
+  bool alive = true;
+};
+
+enum class BodyMode { Dynamic, Kinematic, Guided };
+
+struct BodyRec {
+  Rigidbody* rb = nullptr;
+  uint32_t serial = 0;
+  BodyMode mode = BodyMode::Dynamic;
+  std::unique_ptr<btCompoundShape> compound;
+  std::unique_ptr<btRigidBody> object;  // dynamic bodies
+  std::vector<ColliderRec*> colliders;  // every collider that moves with it
+  std::vector<ColliderRec*> children;   // those in the compound, by child index
+  uint64_t version = 0;
+  int depth = 0;
+  Vec3 lastPosition{0, 0, 0};
+  Proxy proxy;
+  bool alive = true;
+};
+
+}  // namespace detail
+
+using detail::BodyMode;
+using detail::BodyRec;
+using detail::ColliderRec;
+using detail::Proxy;
+
+namespace {
+
+// Static colliders only meet bodies; bodies meet everything.
+constexpr int kStaticGroup = 1;
+constexpr int kBodyGroup = 2;
+// A trigger pair counts as overlapping below zero separation and stops at
+// this much (so a shape resting on a volume's face does not flicker); a solid
+// pair begins touching at this separation.
+constexpr float kTriggerExitSlop = 0.005f;
+constexpr float kTouchSlop = 0.001f;
+
+btVector3 bt(const Vec3& v) { return {v.x, v.y, v.z}; }
+btQuaternion bt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Vec3 rhv(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+Quat rhq(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+btTransform poseOf(const Transform& t) { return btTransform(bt(glm::normalize(t.rotation())), bt(t.position())); }
+
+btTransform colliderPose(const Collider& c) {
+  const Transform& t = c.transform();
+  return btTransform(bt(glm::normalize(t.rotation())), bt(t.transformPoint(c.centre())));
+}
+
+std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, const Vec3& scale) {
+  const Vec3 sc = glm::abs(scale);
+  constexpr float kMin = 0.0005f;
+  switch (s.kind) {
+    case ColliderShape::Kind::Box: {
+      const Vec3 he = glm::max(s.halfExtents * sc, Vec3(kMin));
+      return std::make_unique<btBoxShape>(bt(he));
+    }
+    case ColliderShape::Kind::Sphere:
+      return std::make_unique<btSphereShape>(std::max(s.radius * std::max({sc.x, sc.y, sc.z}), kMin));
+    case ColliderShape::Kind::Capsule: {
+      const int a = std::clamp(s.axis, 0, 2);
+      const float across = std::max(sc[(a + 1) % 3], sc[(a + 2) % 3]);
+      const float r = std::max(s.radius * across, kMin);
+      const float h = std::max(s.height * sc[a] - 2 * r, 0.f);
+      if (a == 0) return std::make_unique<btCapsuleShapeX>(r, h);
+      if (a == 2) return std::make_unique<btCapsuleShapeZ>(r, h);
+      return std::make_unique<btCapsuleShape>(r, h);
+    }
+  }
+  return std::make_unique<btSphereShape>(0.5f);
+}
+
+ColliderRec* recOf(const btCollisionObject* o, int child) {
+  const auto* p = static_cast<const Proxy*>(o->getUserPointer());
+  if (!p) return nullptr;
+  if (p->collider) return p->collider->alive ? p->collider : nullptr;
+  if (p->body && child >= 0 && child < static_cast<int>(p->body->children.size())) return p->body->children[child];
+  return nullptr;
+}
+
+// Colliders of one body or one train never meet.
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
+    if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask))
+      return false;
+    const int ka = static_cast<const btCollisionObject*>(a->m_clientObject)->getUserIndex();
+    const int kb = static_cast<const btCollisionObject*>(b->m_clientObject)->getUserIndex();
+    return ka == 0 || ka != kb;
+  }
+};
+
+struct PairState {
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  bool trigger = false;
+  uint64_t seen = 0;
+};
+
+enum class EventKind { Enter, Exit, Begin };
+
+struct Event {
+  EventKind kind = EventKind::Enter;
+  Collider* a = nullptr;
+  Collider* b = nullptr;
+  std::vector<ContactPoint> contacts;  // as seen from a
+  Vec3 velocityA{0, 0, 0};
+  Vec3 velocityB{0, 0, 0};
+};
+
+Vec3 velocityOf(const Collider& c) {
+  const Rigidbody* rb = c.attachedRigidbody();
+  return rb ? rb->velocity() : Vec3(0);
+}
+
+}  // namespace
+
+struct PhysicsSystem::Impl {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  PairFilter filter;
+
+  std::vector<std::unique_ptr<ColliderRec>> colliders;
+  std::vector<std::unique_ptr<BodyRec>> bodies;  // parents before children
+  bool compact = false;
+  uint32_t nextSerial = 1;
+
+  std::map<uint64_t, PairState> pairs;
+  std::vector<Event> pending;
+  uint64_t scanId = 0;
+  bool dispatching = false;
+  int lastSubsteps = 0;
+  uint64_t steps = 0;
+
+  Impl() {
+    world.getPairCache()->setOverlapFilterCallback(&filter);
+    world.setForceUpdateAllAabbs(false);
+    world.getDispatchInfo().m_deterministicOverlappingPairs = true;
+  }
+
+  ~Impl() {
+    for (auto& b : bodies)
+      if (b->object) world.removeRigidBody(b->object.get());
+    for (auto& c : colliders)
+      if (c->object) world.removeRigidBody(c->object.get());
+  }
+
+  // ---- Bullet objects -------------------------------------------------------
+
+  static int keyOf(const BodyRec* b) {
+    if (!b) return 0;
+    if (b->rb->trainKey_) return static_cast<int>(0x40000000u | b->rb->trainKey_);
+    return static_cast<int>(b->serial);
+  }
+
+  static BodyMode modeOf(const Rigidbody& rb) {
+    if (rb.guide_) return BodyMode::Guided;
+    return rb.kinematic_ ? BodyMode::Kinematic : BodyMode::Dynamic;
+  }
+
+  void addStandalone(ColliderRec& r) {
+    Collider& c = *r.collider;
+    if (!c.isActiveAndEnabled()) return;  // on its way out
+    const bool moving = r.body != nullptr;
+    btRigidBody::btRigidBodyConstructionInfo ci(0, nullptr, r.shape.get());
+    auto o = std::make_unique<btRigidBody>(ci);
+    const btTransform pose = colliderPose(c);
+    o->setWorldTransform(pose);
+    o->setInterpolationWorldTransform(pose);
+    int flags = o->getCollisionFlags();
+    if (moving) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+    if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    o->setCollisionFlags(flags);
+    o->forceActivationState(moving ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    r.proxy = {&r, nullptr};
+    o->setUserPointer(&r.proxy);
+    o->setUserIndex(keyOf(r.body));
+    world.addRigidBody(o.get(), moving ? kBodyGroup : kStaticGroup, moving ? kBodyGroup | kStaticGroup : kBodyGroup);
+    r.object = std::move(o);
+    r.version = c.transform().version();
+  }
+
+  void removeStandalone(ColliderRec& r) {
+    if (!r.object) return;
+    world.removeRigidBody(r.object.get());
+    r.object.reset();
+  }
+
+  void buildDynamic(BodyRec& b) {
+    Rigidbody& rb = *b.rb;
+    const btTransform bodyPose = poseOf(rb.transform());
+    const btTransform inv = bodyPose.inverse();
+    b.compound = std::make_unique<btCompoundShape>();
+    b.children.clear();
+    for (ColliderRec* c : b.colliders) {
+      if (c->collider->isTrigger() || !c->collider->isActiveAndEnabled()) continue;
+      c->child = static_cast<int>(b.children.size());
+      b.children.push_back(c);
+      b.compound->addChildShape(inv * colliderPose(*c->collider), c->shape.get());
+    }
+    const float mass = rb.mass_;
+    btVector3 inertia(0, 0, 0);
+    if (b.children.empty())
+      inertia.setValue(0.1f * mass, 0.1f * mass, 0.1f * mass);  // a ball of radius 0.5
+    else
+      b.compound->calculateLocalInertia(mass, inertia);
+    btRigidBody::btRigidBodyConstructionInfo ci(mass, nullptr, b.compound.get(), inertia);
+    auto o = std::make_unique<btRigidBody>(ci);
+    o->setWorldTransform(bodyPose);
+    o->setInterpolationWorldTransform(bodyPose);
+    o->setDamping(0, 0);
+    o->setSleepingThresholds(0, 0);
+    o->forceActivationState(DISABLE_DEACTIVATION);
+    if (!rb.useGravity_) o->setFlags(o->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    const bool frozenY = rb.constraints_ == RigidbodyConstraints::FreezePositionY;
+    o->setLinearFactor(frozenY ? btVector3(1, 0, 1) : btVector3(1, 1, 1));
+    Vec3 v = rb.velocity_;
+    if (frozenY) v.y = 0;
+    o->setLinearVelocity(bt(v));
+    o->setAngularVelocity(bt(rb.angularVelocity_));
+    if (!b.children.empty()) {
+      // Swept-sphere CCD for fast, small bodies against solid shapes.
+      btVector3 lo, hi;
+      b.compound->getAabb(btTransform::getIdentity(), lo, hi);
+      const btVector3 ext = hi - lo;
+      const float smallest = std::max(0.01f, std::min({ext.x(), ext.y(), ext.z()}) * 0.5f);
+      o->setCcdMotionThreshold(smallest);
+      o->setCcdSweptSphereRadius(smallest * 0.8f);
+    }
+    b.proxy = {nullptr, &b};
+    o->setUserPointer(&b.proxy);
+    o->setUserIndex(keyOf(&b));
+    world.addRigidBody(o.get(), kBodyGroup, kBodyGroup | kStaticGroup);
+    if (rb.useGravity_) o->setGravity(world.getGravity());
+    else o->setGravity(btVector3(0, 0, 0));
+    b.object = std::move(o);
+  }
+
+  void clearBody(BodyRec& b) {
+    if (b.object) {
+      world.removeRigidBody(b.object.get());
+      b.object.reset();
+    }
+    b.compound.reset();
+    b.children.clear();
+    for (ColliderRec* c : b.colliders) {
+      removeStandalone(*c);
+      c->child = -1;
+    }
+  }
+
+  void rebuildBody(BodyRec& b) {
+    clearBody(b);
+    b.mode = modeOf(*b.rb);
+    if (!b.rb->isActiveAndEnabled()) return;
+    if (b.mode == BodyMode::Dynamic) buildDynamic(b);
+    for (ColliderRec* c : b.colliders)
+      if (b.mode != BodyMode::Dynamic || c->collider->isTrigger()) addStandalone(*c);
+    b.version = b.rb->transform().version();
+    b.lastPosition = b.rb->transform().position();
+  }
+
+  // The nearest body in the world on the collider's object or above it.
+  static BodyRec* bodyFor(const Collider& c, const Rigidbody* except) {
+    for (const Transform* t = &c.transform(); t; t = t->parent())
+      for (const auto& comp : t->gameObject().components())
+        if (auto* rb = dynamic_cast<Rigidbody*>(comp.get()))
+          if (rb != except && rb->rec_) return rb->rec_;
+    return nullptr;
+  }
+
+  void attach(ColliderRec& r, BodyRec* b) {
+    r.body = b;
+    r.collider->attached_ = b ? b->rb : nullptr;
+    if (!b) {
+      addStandalone(r);
+      return;
+    }
+    b->colliders.push_back(&r);
+    if (b->mode == BodyMode::Dynamic && !r.collider->isTrigger())
+      rebuildBody(*b);
+    else
+      addStandalone(r);
+  }
+
+  // Takes the collider off its body (rebuilding the body) or out of the world.
+  void detach(ColliderRec& r) {
+    BodyRec* b = r.body;
+    const bool inCompound = r.child >= 0;
+    removeStandalone(r);
+    r.child = -1;
+    r.body = nullptr;
+    r.collider->attached_ = nullptr;
+    if (!b) return;
+    b->colliders.erase(std::remove(b->colliders.begin(), b->colliders.end(), &r), b->colliders.end());
+    if (inCompound) rebuildBody(*b);
+  }
+
+  // ---- pairs and events -------------------------------------------------------
+
+  static uint64_t pairKey(uint32_t a, uint32_t b) {
+    return a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
+  }
+
+  // The collider leaves every pair: trigger pairs owe an exit.
+  void dropPairs(const Collider& c) {
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      if (it->second.a == &c || it->second.b == &c) {
+        if (it->second.trigger) {
+          Event e;
+          e.kind = EventKind::Exit;
+          e.a = it->second.a;
+          e.b = it->second.b;
+          pending.push_back(std::move(e));
+        }
+        it = pairs.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+
+  void scan() {
+    ++scanId;
+    const int n = dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+      const int points = m->getNumContacts();
+      if (points == 0) continue;
+      ColliderRec* ra = recOf(m->getBody0(), m->getContactPoint(0).m_index0);
+      ColliderRec* rb = recOf(m->getBody1(), m->getContactPoint(0).m_index1);
+      if (!ra || !rb || ra == rb) continue;
+      Collider* ca = ra->collider;
+      Collider* cb = rb->collider;
+      if (ca->isDestroyed() || cb->isDestroyed()) continue;
+      float minDist = m->getContactPoint(0).getDistance();
+      for (int p = 1; p < points; ++p) minDist = std::min(minDist, m->getContactPoint(p).getDistance());
+      const bool trigger = ca->isTrigger() || cb->isTrigger();
+      const uint64_t key = pairKey(ra->serial, rb->serial);
+      auto it = pairs.find(key);
+      const bool known = it != pairs.end();
+      const bool on = trigger ? (known ? minDist <= kTriggerExitSlop : minDist < 0) : (known || minDist <= kTouchSlop);
+      if (!on) continue;
+      if (known) {
+        it->second.seen = scanId;
+        continue;
+      }
+      // Events name the pair in serial order, so they come out the same way
+      // however Bullet ordered the manifold.
+      const bool aFirst = ra->serial < rb->serial;
+      PairState s{aFirst ? ca : cb, aFirst ? cb : ca, trigger, scanId};
+      pairs.emplace(key, s);
+      Event e;
+      e.kind = trigger ? EventKind::Enter : EventKind::Begin;
+      e.a = s.a;
+      e.b = s.b;
+      e.velocityA = velocityOf(*s.a);
+      e.velocityB = velocityOf(*s.b);
+      if (!trigger) {
+        for (int p = 0; p < points; ++p) {
+          const btManifoldPoint& mp = m->getContactPoint(p);
+          ContactPoint cp;
+          cp.point = rhv((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f);
+          // Bullet's normal points from body 1 towards body 0.
+          const Vec3 n0 = rhv(mp.m_normalWorldOnB);
+          cp.normal = aFirst ? n0 : -n0;
+          cp.separation = mp.getDistance();
+          e.contacts.push_back(cp);
+        }
+      }
+      pending.push_back(std::move(e));
+    }
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      if (it->second.seen == scanId) {
+        ++it;
+        continue;
+      }
+      if (it->second.trigger) {
+        Event e;
+        e.kind = EventKind::Exit;
+        e.a = it->second.a;
+        e.b = it->second.b;
+        pending.push_back(std::move(e));
+      }
+      it = pairs.erase(it);
+    }
+  }
+
+  static void deliverSide(const Event& e, Collider& self, Collider& other, bool flip) {
+    World& w = self.world();
+    std::vector<ComponentId> to;
+    auto collect = [&](const GameObject& o) {
+      for (const auto& c : o.components()) to.push_back(c->id());
+    };
+    collect(self.gameObject());
+    if (const Rigidbody* rb = self.attachedRigidbody())
+      if (&rb->gameObject() != &self.gameObject()) collect(rb->gameObject());
+    Collision col;
+    if (e.kind == EventKind::Begin) {
+      col.thisCollider = &self;
+      col.collider = &other;
+      col.gameObject = &other.gameObject();
+      col.rigidbody = other.attachedRigidbody();
+      col.relativeVelocity = flip ? e.velocityA - e.velocityB : e.velocityB - e.velocityA;
+      col.contacts = e.contacts;
+      if (flip)
+        for (ContactPoint& cp : col.contacts) cp.normal = -cp.normal;
+    }
+    for (ComponentId id : to) {
+      if (e.kind != EventKind::Exit && (self.isDestroyed() || other.isDestroyed())) return;
+      Component* c = w.resolve(id);
+      if (!c || !c->isActiveAndEnabled()) continue;
+      switch (e.kind) {
+        case EventKind::Enter:
+          c->onTriggerEnter(other);
+          break;
+        case EventKind::Exit:
+          c->onTriggerExit(other);
+          break;
+        case EventKind::Begin:
+          c->onCollisionBegin(col);
+          break;
+      }
+    }
+  }
+
+  static void deliver(const Event& e) {
+    deliverSide(e, *e.a, *e.b, false);
+    deliverSide(e, *e.b, *e.a, true);
+  }
+
+  // ---- stepping -------------------------------------------------------------------
+
+  void compactRecords() {
+    if (!compact) return;
+    compact = false;
+    std::erase_if(colliders, [](const auto& r) { return !r->alive; });
+    std::erase_if(bodies, [](const auto& b) { return !b->alive; });
+  }
+
+  // Brings Bullet's copies up to the transforms scripts and guides have set.
+  void syncColliders() {
+    for (auto& up : colliders) {
+      ColliderRec& r = *up;
+      if (!r.alive || !r.object) continue;
+      const Transform& t = r.collider->transform();
+      if (t.version() == r.version) continue;
+      r.version = t.version();
+      const Vec3 scale = t.lossyScale();
+      if (scale != r.scale) {
+        r.scale = scale;
+        r.shape = makeShape(r.collider->shape(), scale);
+        r.object->setCollisionShape(r.shape.get());
+      }
+      const btTransform pose = colliderPose(*r.collider);
+      r.object->setWorldTransform(pose);
+      if (!r.body) r.object->setInterpolationWorldTransform(pose);  // static colliders jump
+      world.updateSingleAabb(r.object.get());
+    }
+  }
+
+  void syncBodies(float stepDt) {
+    for (auto& up : bodies) {
+      BodyRec& b = *up;
+      if (!b.alive) continue;
+      const Transform& t = b.rb->transform();
+      if (b.mode == BodyMode::Kinematic) {
+        // Its velocity: how far scripts moved it since the last step.
+        if (stepDt > 0) {
+          const Vec3 p = t.position();
+          b.rb->velocity_ = (p - b.lastPosition) / stepDt;
+          b.lastPosition = p;
+        }
+        continue;
+      }
+      if (b.mode != BodyMode::Dynamic || !b.object || t.version() == b.version) continue;
+      // A script moved a dynamic body: it jumps there, keeping its motion.
+      const btTransform pose = poseOf(t);
+      b.object->setWorldTransform(pose);
+      b.object->setInterpolationWorldTransform(pose);
+      b.version = t.version();
+    }
+  }
+
+  void applyForces() {
+    for (auto& up : bodies) {
+      BodyRec& b = *up;
+      if (!b.alive || !b.object) continue;
+      b.object->applyCentralForce(bt(b.rb->force_));
+      b.object->applyTorque(bt(b.rb->torque_));
+    }
+  }
+
+  void writeBack(float h) {
+    for (auto& up : bodies) {
+      BodyRec& b = *up;
+      if (!b.alive || !b.object) continue;
+      Rigidbody& rb = *b.rb;
+      btRigidBody& o = *b.object;
+      btVector3 v = o.getLinearVelocity() / (1.f + rb.drag_ * h);
+      btVector3 w = o.getAngularVelocity() / (1.f + rb.angularDrag_ * h);
+      const float wl = w.length();
+      if (wl > rb.maxAngularVelocity_) w *= rb.maxAngularVelocity_ / wl;
+      if (rb.constraints_ == RigidbodyConstraints::FreezePositionY) v.setY(0);
+      o.setLinearVelocity(v);
+      o.setAngularVelocity(w);
+      rb.velocity_ = rhv(v);
+      rb.angularVelocity_ = rhv(w);
+      const btTransform& tr = o.getWorldTransform();
+      rb.transform().setPositionAndRotation(rhv(tr.getOrigin()), glm::normalize(rhq(tr.getRotation())));
+      b.version = rb.transform().version();
+    }
+  }
+};
+
+// ---- the system -------------------------------------------------------------------
+
+PhysicsSystem::PhysicsSystem() : impl_(std::make_unique<Impl>()) { impl_->world.setGravity(bt(gravity_)); }
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::setGravity(const Vec3& gravity) {
+  gravity_ = gravity;
+  impl_->world.setGravity(bt(gravity));
+  for (auto& b : impl_->bodies)
+    if (b->alive && b->object && !b->rb->useGravity_) b->object->setGravity(btVector3(0, 0, 0));
+}
+
+PhysicsSystem::Stats PhysicsSystem::stats() const {
+  Stats s;
+  for (const auto& c : impl_->colliders) s.colliders += c->alive ? 1 : 0;
+  for (const auto& b : impl_->bodies) s.bodies += b->alive ? 1 : 0;
+  s.contactPairs = impl_->pairs.size();
+  s.substeps = impl_->lastSubsteps;
+  s.steps = impl_->steps;
+  return s;
+}
+
+void PhysicsSystem::addCollider(Collider& c) {
+  if (c.rec_) return;
+  Impl& im = *impl_;
+  auto rec = std::make_unique<ColliderRec>();
+  ColliderRec& r = *rec;
+  r.collider = &c;
+  r.serial = im.nextSerial++;
+  r.scale = c.transform().lossyScale();
+  r.shape = makeShape(c.shape(), r.scale);
+  c.system_ = this;
+  c.rec_ = &r;
+  im.colliders.push_back(std::move(rec));
+  im.attach(r, Impl::bodyFor(c, nullptr));
+}
+
+void PhysicsSystem::removeCollider(Collider& c) {
+  ColliderRec* r = c.rec_;
+  if (!r) return;
+  Impl& im = *impl_;
+  im.dropPairs(c);
+  im.detach(*r);
+  r->alive = false;
+  r->collider = nullptr;
+  c.rec_ = nullptr;
+  c.system_ = nullptr;
+  im.compact = true;
+}
+
+void PhysicsSystem::updateCollider(Collider& c) {
+  ColliderRec* r = c.rec_;
+  if (!r) return;
+  Impl& im = *impl_;
+  // A collider that changes between trigger and solid starts its pairs anew.
+  im.dropPairs(c);
+  BodyRec* b = r->body;
+  im.detach(*r);
+  r->scale = c.transform().lossyScale();
+  r->shape = makeShape(c.shape(), r->scale);
+  im.attach(*r, b);
+}
+
+void PhysicsSystem::addBody(Rigidbody& rb) {
+  if (rb.rec_) return;
+  Impl& im = *impl_;
+  auto rec = std::make_unique<BodyRec>();
+  BodyRec& b = *rec;
+  b.rb = &rb;
+  b.serial = im.nextSerial++;
+  for (const Transform* p = rb.transform().parent(); p; p = p->parent()) ++b.depth;
+  rb.system_ = this;
+  rb.rec_ = &b;
+  // Parents write their transforms before their children.
+  auto at = std::upper_bound(im.bodies.begin(), im.bodies.end(), b.depth,
+                             [](int d, const std::unique_ptr<BodyRec>& o) { return d < o->depth; });
+  im.bodies.insert(at, std::move(rec));
+  // Colliders below it that were static or on an outer body now move with it.
+  for (Collider* c : rb.gameObject().getComponentsInChildren<Collider>(true)) {
+    ColliderRec* r = c->rec_;
+    if (!r || r->body == &b || Impl::bodyFor(*c, nullptr) != &b) continue;
+    im.detach(*r);
+    r->body = &b;
+    c->attached_ = &rb;
+    b.colliders.push_back(r);
+  }
+  im.rebuildBody(b);
+}
+
+void PhysicsSystem::removeBody(Rigidbody& rb) {
+  BodyRec* b = rb.rec_;
+  if (!b) return;
+  Impl& im = *impl_;
+  im.clearBody(*b);
+  rb.rec_ = nullptr;
+  rb.system_ = nullptr;
+  b->alive = false;
+  im.compact = true;
+  const std::vector<ColliderRec*> left = b->colliders;
+  b->colliders.clear();
+  for (ColliderRec* r : left) {
+    r->body = nullptr;
+    r->collider->attached_ = nullptr;
+    im.attach(*r, Impl::bodyFor(*r->collider, &rb));
+  }
+}
+
+void PhysicsSystem::updateBody(Rigidbody& rb) {
+  if (BodyRec* b = rb.rec_) impl_->rebuildBody(*b);
+}
+
+void PhysicsSystem::updateBodyVelocity(Rigidbody& rb) {
+  BodyRec* b = rb.rec_;
+  if (!b || !b->object) return;
+  Vec3 v = rb.velocity_;
+  if (rb.constraints_ == RigidbodyConstraints::FreezePositionY) v.y = 0;
+  b->object->setLinearVelocity(bt(v));
+  b->object->setAngularVelocity(bt(rb.angularVelocity_));
+}
+
+void PhysicsSystem::addTrack(RailTrack& t) {
+  if (std::find(tracks_.begin(), tracks_.end(), &t) == tracks_.end()) tracks_.push_back(&t);
+}
+
+void PhysicsSystem::removeTrack(RailTrack& t) { tracks_.erase(std::remove(tracks_.begin(), tracks_.end(), &t), tracks_.end()); }
+
+void PhysicsSystem::addGuide(RailGuide& g) {
+  if (std::find(guides_.begin(), guides_.end(), &g) != guides_.end()) return;
+  if (g.key_ == 0) g.key_ = nextGuideKey_++;
+  guides_.push_back(&g);
+}
+
+void PhysicsSystem::removeGuide(RailGuide& g) { guides_.erase(std::remove(guides_.begin(), guides_.end(), &g), guides_.end()); }
+
+void PhysicsSystem::onPhysicsStep(World&, float dt) {
+  Impl& im = *impl_;
+  im.compactRecords();
+  ++im.steps;
+  const std::vector<RailGuide*> guides = guides_;
+  for (RailGuide* g : guides) g->claimBodies();
+
+  // Sub-steps, so that nothing moves farther than kMaxTravelPerSubstep in one.
+  float travel = 0;
+  for (RailGuide* g : guides) travel = std::max(travel, g->travel(dt));
+  for (const auto& b : im.bodies)
+    if (b->alive && b->object) travel = std::max(travel, glm::length(b->rb->velocity_) * dt);
+  const int n = std::clamp(static_cast<int>(std::ceil(travel / kMaxTravelPerSubstep)), 1, kMaxSubsteps);
+  im.lastSubsteps = n;
+  const float h = dt / static_cast<float>(n);
+
+  im.syncBodies(dt);
+  for (int i = 0; i < n; ++i) {
+    for (RailGuide* g : guides) g->advance(h, gravity_, tracks_);
+    im.syncBodies(0);
+    im.syncColliders();
+    im.applyForces();
+    im.world.stepSimulation(h, 0, h);
+    im.writeBack(h);
+    im.syncColliders();  // triggers riding on dynamic bodies
+    im.scan();
+  }
+  for (const auto& b : im.bodies) {
+    if (!b->alive) continue;
+    b->rb->force_ = Vec3(0);
+    b->rb->torque_ = Vec3(0);
+  }
+}
+
+void PhysicsSystem::onAfterPhysicsStep(World&) {
+  Impl& im = *impl_;
+  if (im.dispatching) return;
+  im.dispatching = true;
+  // Handlers may switch colliders off, which owes exits: deliver those too,
+  // within reason.
+  for (int round = 0; round < 16 && !im.pending.empty(); ++round) {
+    std::vector<Event> batch;
+    batch.swap(im.pending);
+    for (const Event& e : batch) Impl::deliver(e);
+  }
+  im.dispatching = false;
+}
+
+void PhysicsSystem::onComponentDestroyed(World&, Component& component) {
+  auto* c = dynamic_cast<Collider*>(&component);
+  if (!c) return;
+  Impl& im = *impl_;
+  // Its last moment: exits still owed to others are delivered now, the rest
+  // is dropped.
+  std::vector<Event> owed;
+  auto& p = im.pending;
+  for (auto it = p.begin(); it != p.end();) {
+    if (it->a != c && it->b != c) {
+      ++it;
+      continue;
+    }
+    if (it->kind == EventKind::Exit) owed.push_back(std::move(*it));
+    it = p.erase(it);
+  }
+  for (const Event& e : owed) Impl::deliver(e);
+}
+
+bool PhysicsSystem::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+  Impl& im = *impl_;
+  im.syncColliders();
+  const Vec3 dir = glm::normalize(ray.direction);
+  const btVector3 from = bt(ray.origin), to = bt(ray.origin + dir * maxDistance);
+
+  struct Nearest : btCollisionWorld::RayResultCallback {
+    uint32_t mask = kAllLayers;
+    ColliderRec* best = nullptr;
+    btVector3 normal{0, 1, 0};
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+      const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+      ColliderRec* c = recOf(r.m_collisionObject, child);
+      if (!c || c->collider->isTrigger()) return m_closestHitFraction;
+      const int layer = c->collider->layer();
+      if (!(mask & (1u << layer))) return m_closestHitFraction;
+      if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+      m_closestHitFraction = r.m_hitFraction;
+      m_collisionObject = r.m_collisionObject;
+      best = c;
+      normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                  : m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+      return r.m_hitFraction;
+    }
+  } cb;
+  cb.mask = layerMask;
+  cb.m_collisionFilterGroup = kStaticGroup | kBodyGroup;
+  cb.m_collisionFilterMask = kStaticGroup | kBodyGroup;
+  im.world.rayTest(from, to, cb);
+  if (!cb.best) return false;
+  Collider* c = cb.best->collider;
+  hit.collider = c;
+  hit.gameObject = &c->gameObject();
+  hit.rigidbody = c->attachedRigidbody();
+  hit.distance = cb.m_closestHitFraction * maxDistance;
+  hit.point = ray.origin + dir * hit.distance;
+  hit.normal = glm::normalize(rhv(cb.normal));
+  return true;
+}
+
+}  // namespace rh

@@ -1,0 +1,31 @@
+#pragma once
+// A ray and what a ray cast hit.
+#include <cstdint>
+
+#include "platform/engine/Math.h"
+
+namespace rh {
+
+class Collider;
+class GameObject;
+class Rigidbody;
+
+struct Ray {
+  Vec3 origin{0, 0, 0};
+  Vec3 direction{0, 0, 1};  // unit length
+  Vec3 at(float distance) const { return origin + direction * distance; }
+};
+
+// Valid until colliders change; keep an ObjectRef to hold on to the object.
+struct RaycastHit {
+  Collider* collider = nullptr;
+  GameObject* gameObject = nullptr;
+  Rigidbody* rigidbody = nullptr;  // the body the collider moves with, or null
+  Vec3 point{0, 0, 0};
+  Vec3 normal{0, 1, 0};
+  float distance = 0;
+};
+
+constexpr uint32_t kAllLayers = 0xffffffffu;
+
+}  // namespace rh
