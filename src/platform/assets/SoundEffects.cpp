@@ -82,11 +82,10 @@ SoundBuffer hornChord(double seconds, bool looped) {
   const std::array<float, 2> detune = {cents(-5.f), cents(6.f)};
   const float vibratoHz = looped ? fitToLoop(5.5f, seconds) : 5.5f;
   Noise noise(21);
-  Biquad breath = Biquad::bandPass(1400.f, 0.8f);
   for (int n = 0; n < 3; ++n) {
     for (int v = 0; v < 2; ++v) {
       const float hz = looped ? fitToLoop(notes[n] * detune[v], seconds) : notes[n] * detune[v];
-      double phase = 0.37 * n + 0.5 * v;
+      double phase = noise.unit();
       for (size_t i = 0; i < b.frames(); ++i) {
         const float t = timeOf(i);
         float f = hz * (1.f + 0.0022f * std::sin(kTwoPi * vibratoHz * t + n));
@@ -100,7 +99,10 @@ SoundBuffer hornChord(double seconds, bool looped) {
       }
     }
   }
-  for (size_t i = 0; i < b.frames(); ++i) b.at(i, 0) += 0.6f * breath.process(noise.white());
+  SoundBuffer air(seconds, 1, looped);
+  for (size_t i = 0; i < air.frames(); ++i) air.at(i, 0) = noise.white();
+  air.process([] { return [bp = Biquad::bandPass(1400.f, 0.8f)](float x) mutable { return bp.process(x); }; });
+  b.mix(air.samples(), 0.0, 0.6f);
   b.process([] {
     return [f1 = Biquad::bandPass(720.f, 1.1f), f2 = Biquad::peaking(2100.f, 1.2f, 6.f),
             lp = Biquad::lowPass(4200.f, 0.6f), hp = Biquad::highPass(180.f)](float x) mutable {
