@@ -49,7 +49,7 @@ void glossyFace(SpritePainter& p, const Shape& face, float lip, const Palette& c
 }
 
 // A white glyph raised off its button by a soft shadow and a faint dark rim.
-Image glyphImage(const Shape& glyph) {
+Bitmap glyphImage(const Shape& glyph) {
   SpritePainter p(128, 128);
   p.shadow(glyph, {0, 3}, 3.5f, Color(0, 0, 0, 0.4f));
   p.fill(glyph.inflated(2.f), Color(0.05f, 0.1f, 0.2f, 0.25f));
@@ -182,19 +182,19 @@ Shape arrowGlyph(bool right) {
 
 }  // namespace
 
-Image button(ButtonColor color) {
+Bitmap button(ButtonColor color) {
   SpritePainter p(240, 104);
   glossyFace(p, Shape::roundedRect({6, 4, 228, 84}, 30), 8, paletteOf(color));
   return p.toImage();
 }
 
-Image roundButton(ButtonColor color) {
+Bitmap roundButton(ButtonColor color) {
   SpritePainter p(128, 128);
   glossyFace(p, Shape::circle({64, 58}, 52), 7, paletteOf(color));
   return p.toImage();
 }
 
-Image panel() {
+Bitmap panel() {
   SpritePainter p(256, 256);
   const Shape card = Shape::roundedRect({10, 8, 236, 236}, 36);
   p.shadow(card, {0, 6}, 8, Color(0, 0, 0, 0.4f));
@@ -206,7 +206,7 @@ Image panel() {
   return p.toImage();
 }
 
-Image leverTrack() {
+Bitmap leverTrack() {
   SpritePainter p(96, 400);
   const Shape plate = Shape::roundedRect({8, 6, 80, 386}, 20);
   p.shadow(plate, {0, 4}, 6, kShadow);
@@ -231,7 +231,7 @@ Image leverTrack() {
   return p.toImage();
 }
 
-Image leverFill() {
+Bitmap leverFill() {
   SpritePainter p(28, 352);
   const Shape slot = Shape::roundedRect({0, 0, 28, 352}, 14);
   // Red at full throttle down to green at rest.
@@ -242,7 +242,7 @@ Image leverFill() {
   return p.toImage();
 }
 
-Image leverHandle() {
+Bitmap leverHandle() {
   SpritePainter p(128, 72);
   const Shape grip = Shape::roundedRect({6, 10, 116, 42}, 21);
   p.shadow(grip, {0, 6}, 5, kShadow);
@@ -260,7 +260,7 @@ Image leverHandle() {
   return p.toImage();
 }
 
-Image directionTrack() {
+Bitmap directionTrack() {
   SpritePainter p(400, 72);
   const Shape groove = Shape::roundedRect({8, 14, 384, 40}, 20);
   p.shadow(groove, {0, 3}, 4, Color(0, 0, 0, 0.3f));
@@ -275,7 +275,7 @@ Image directionTrack() {
   return p.toImage();
 }
 
-Image directionFill() {
+Bitmap directionFill() {
   SpritePainter p(368, 28);
   const Shape bar = Shape::roundedRect({0, 0, 368, 28}, 14);
   p.fill(bar, Paint::linear({0, 0}, {0, 28}, hexColor(0x7FD6FF), hexColor(0x1F86E0)));
@@ -283,7 +283,7 @@ Image directionFill() {
   return p.toImage();
 }
 
-Image directionHandle() {
+Bitmap directionHandle() {
   SpritePainter p(88, 88);
   const Vec2 c{44, 41};
   const Shape knob = Shape::circle(c, 34);
@@ -300,7 +300,7 @@ Image directionHandle() {
   return p.toImage();
 }
 
-Image icon(Glyph glyph) {
+Bitmap icon(Glyph glyph) {
   switch (glyph) {
     case Glyph::Horn: return glyphImage(hornGlyph());
     case Glyph::Brake: return glyphImage(brakeGlyph());
@@ -320,10 +320,10 @@ Image icon(Glyph glyph) {
     case Glyph::ArrowLeft: return glyphImage(arrowGlyph(false));
     case Glyph::ArrowRight: return glyphImage(arrowGlyph(true));
   }
-  return Image(128, 128);
+  return Bitmap(128, 128);
 }
 
-Image lock() {
+Bitmap lock() {
   SpritePainter p(128, 128);
   const Shape shackle = Shape::arc({64, 50}, 22, 12, -90, 90) | Shape::line({42, 50}, {42, 64}, 12) |
                         Shape::line({86, 50}, {86, 64}, 12);
@@ -342,7 +342,7 @@ Image lock() {
   return p.toImage();
 }
 
-Image star(bool filled) {
+Bitmap star(bool filled) {
   SpritePainter p(128, 128);
   const Shape s = Shape::star({64, 68}, 50, 23, 5).inflated(5);
   if (!filled) {
@@ -360,7 +360,7 @@ Image star(bool filled) {
   return p.toImage();
 }
 
-Image coin() {
+Bitmap coin() {
   SpritePainter p(128, 128);
   const Vec2 c{64, 62};
   const Shape disc = Shape::circle(c, 52);

@@ -64,7 +64,7 @@ bool fail(std::string* error, const std::string& why) {
 
 }  // namespace
 
-std::vector<uint8_t> encodePng(const Image& image) {
+std::vector<uint8_t> encodePng(const Bitmap& image) {
   const int w = image.width(), h = image.height();
   const size_t stride = static_cast<size_t>(w) * 4;
   // Each row takes the filter that makes its bytes smallest in sum, the usual
@@ -106,7 +106,7 @@ std::vector<uint8_t> encodePng(const Image& image) {
   return out;
 }
 
-bool writePng(const std::string& path, const Image& image) {
+bool writePng(const std::string& path, const Bitmap& image) {
   const std::vector<uint8_t> bytes = encodePng(image);
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (f) f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
@@ -117,7 +117,7 @@ bool writePng(const std::string& path, const Image& image) {
   return true;
 }
 
-std::optional<Image> decodePng(const std::vector<uint8_t>& bytes, std::string* error) {
+std::optional<Bitmap> decodePng(const std::vector<uint8_t>& bytes, std::string* error) {
   if (bytes.size() < 8 || std::memcmp(bytes.data(), kSignature, 8) != 0) {
     fail(error, "not a PNG file");
     return std::nullopt;
@@ -202,7 +202,7 @@ std::optional<Image> decodePng(const std::vector<uint8_t>& bytes, std::string* e
       row[i] = static_cast<uint8_t>(in[i] + pred);
     }
   }
-  Image image(static_cast<int>(w), static_cast<int>(h));
+  Bitmap image(static_cast<int>(w), static_cast<int>(h));
   uint8_t* out = image.bytes().data();
   for (size_t p = 0; p < static_cast<size_t>(w) * h; ++p) {
     const uint8_t* s = &rows[p * channels];
@@ -216,14 +216,14 @@ std::optional<Image> decodePng(const std::vector<uint8_t>& bytes, std::string* e
   return image;
 }
 
-std::optional<Image> readPng(const std::string& path, std::string* error) {
+std::optional<Bitmap> readPng(const std::string& path, std::string* error) {
   std::ifstream f(path, std::ios::binary);
   if (!f) {
     fail(error, "cannot open " + path);
     return std::nullopt;
   }
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  std::optional<Image> image = decodePng(bytes, error);
+  std::optional<Bitmap> image = decodePng(bytes, error);
   if (!image && error) *error = path + ": " + *error;
   return image;
 }

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/assets/Image.h"
+#include "platform/assets/Bitmap.h"
 
 namespace rh {
 
-std::vector<uint8_t> encodePng(const Image& image);
+std::vector<uint8_t> encodePng(const Bitmap& image);
 // False (and a warning in the log) when the file cannot be written.
-bool writePng(const std::string& path, const Image& image);
+bool writePng(const std::string& path, const Bitmap& image);
 
 // On failure return nothing and, when `error` is given, say what was wrong.
-std::optional<Image> decodePng(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
-std::optional<Image> readPng(const std::string& path, std::string* error = nullptr);
+std::optional<Bitmap> decodePng(const std::vector<uint8_t>& bytes, std::string* error = nullptr);
+std::optional<Bitmap> readPng(const std::string& path, std::string* error = nullptr);
 
 }  // namespace rh

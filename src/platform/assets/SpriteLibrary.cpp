@@ -13,7 +13,7 @@ using namespace sprites;
 
 struct Recipe {
   std::string name;
-  std::function<Image()> make;
+  std::function<Bitmap()> make;
 };
 
 const std::vector<Recipe>& recipes() {
@@ -73,7 +73,7 @@ const std::vector<std::string>& SpriteLibrary::names() {
 
 bool SpriteLibrary::has(std::string_view name) { return findRecipe(name) != nullptr; }
 
-std::shared_ptr<const Image> SpriteLibrary::get(std::string_view name) {
+std::shared_ptr<const Bitmap> SpriteLibrary::get(std::string_view name) {
   const Recipe* recipe = findRecipe(name);
   if (!recipe) {
     Log::warning("Unknown sprite \"" + std::string(name) + "\"");
@@ -82,7 +82,7 @@ std::shared_ptr<const Image> SpriteLibrary::get(std::string_view name) {
   std::lock_guard lock(mutex_);
   auto it = cache_.find(recipe->name);
   if (it != cache_.end()) return it->second;
-  auto image = std::make_shared<const Image>(recipe->make());
+  auto image = std::make_shared<const Bitmap>(recipe->make());
   cache_.emplace(recipe->name, image);
   return image;
 }

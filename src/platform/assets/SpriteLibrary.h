@@ -20,7 +20,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/assets/Image.h"
+#include "platform/assets/Bitmap.h"
 
 namespace rh {
 
@@ -32,12 +32,12 @@ class SpriteLibrary {
   static bool has(std::string_view name);
 
   // The picture, painted on first use; null (with a warning naming it) for an unknown name.
-  std::shared_ptr<const Image> get(std::string_view name);
+  std::shared_ptr<const Bitmap> get(std::string_view name);
   void clear();
 
  private:
   std::mutex mutex_;
-  std::unordered_map<std::string, std::shared_ptr<const Image>> cache_;
+  std::unordered_map<std::string, std::shared_ptr<const Bitmap>> cache_;
 };
 
 }  // namespace rh

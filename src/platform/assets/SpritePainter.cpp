@@ -57,8 +57,8 @@ void SpritePainter::fillClipped(const Shape& shape, const Shape& clip, const Pai
   fill(shape & clip, paint);
 }
 
-Image SpritePainter::toImage() const {
-  Image img(width_, height_);
+Bitmap SpritePainter::toImage() const {
+  Bitmap img(width_, height_);
   uint8_t* out = img.bytes().data();
   for (size_t i = 0; i < pixels_.size(); ++i) {
     const Vec4& p = pixels_[i];

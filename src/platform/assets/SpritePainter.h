@@ -1,10 +1,10 @@
 #pragma once
 // Paints shapes into a picture with anti-aliased edges, in painter's order
 // (later calls cover earlier ones). Works in premultiplied float colour and
-// hands out a straight-alpha Image at the end.
+// hands out a straight-alpha Bitmap at the end.
 #include <vector>
 
-#include "platform/assets/Image.h"
+#include "platform/assets/Bitmap.h"
 #include "platform/assets/Paint.h"
 #include "platform/assets/Shape.h"
 
@@ -25,7 +25,7 @@ class SpritePainter {
   // Paint inside `clip` only (highlights and shading that must stay within a face).
   void fillClipped(const Shape& shape, const Shape& clip, const Paint& paint);
 
-  Image toImage() const;
+  Bitmap toImage() const;
 
  private:
   // Coverage in [0, 1] for each pixel inside the bounds, blended with the paint.

@@ -14,7 +14,7 @@ namespace {
 
 TEST(PngFile, RoundTripsEveryPixelThroughAFile) {
   // A picture with every filter's worst case: edges, gradients, transparency.
-  Image img(37, 23);
+  Bitmap img(37, 23);
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
       img.setPixel(x, y, {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11), static_cast<uint8_t>((x * y) % 256),
@@ -28,7 +28,7 @@ TEST(PngFile, RoundTripsEveryPixelThroughAFile) {
 }
 
 TEST(PngFile, RefusesDamagedFilesWithAReason) {
-  std::vector<uint8_t> bytes = encodePng(Image(4, 4));
+  std::vector<uint8_t> bytes = encodePng(Bitmap(4, 4));
   std::string error;
   struct Case {
     const char* what;
@@ -51,7 +51,7 @@ TEST(SpritePainter, EdgesAreAntiAliasedAndShapesCombine) {
   SpritePainter p(40, 20);
   p.fill(Shape::circle({10, 10.5f}, 6.25f) | Shape::rect({24, 4, 12, 12}), Color(1, 0, 0, 1));
   p.fill(Shape::circle({30, 10}, 3), Color(0, 0, 1, 0.5f));
-  const Image img = p.toImage();
+  const Bitmap img = p.toImage();
   EXPECT_EQ(img.pixel(10, 10), (Rgba8{255, 0, 0, 255}));  // inside
   EXPECT_EQ(img.pixel(1, 1).a, 0);                         // outside
   // The circle's edge passes a quarter of the way into pixel 16: partly covered.

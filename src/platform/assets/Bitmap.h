@@ -11,11 +11,11 @@ struct Rgba8 {
   bool operator==(const Rgba8&) const = default;
 };
 
-class Image {
+class Bitmap {
  public:
-  Image() = default;
+  Bitmap() = default;
   // A fully transparent picture.
-  Image(int width, int height);
+  Bitmap(int width, int height);
 
   int width() const { return width_; }
   int height() const { return height_; }
@@ -28,7 +28,7 @@ class Image {
   const std::vector<uint8_t>& bytes() const { return bytes_; }
   std::vector<uint8_t>& bytes() { return bytes_; }
 
-  bool operator==(const Image&) const = default;
+  bool operator==(const Bitmap&) const = default;
 
  private:
   int width_ = 0, height_ = 0;
