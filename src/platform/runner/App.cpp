@@ -9,7 +9,12 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Variables.h"
 #include "platform/prefs/PreferencesFile.h"
+#include "platform/input/InputSystem.h"
 #include "platform/runner/TraceWriter.h"
+#include "platform/runner/UiDemo.h"
+#include "platform/runner/UiVerbs.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace rh {
 
@@ -81,7 +86,14 @@ bool App::initDevices() {
 int App::run() {
   Random::seed(options_.seed);
   world_.setPreferences(openPreferences(options_.prefs));
+  // Systems run in the order added: input is rolled before the interface reads it.
+  Input& input = InputSystem::install(world_);
+  input.setScreenSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
+  UiSystem::install(world_);
+  TweenSystem::install(world_);
   addBuiltinVerbs();
+  addUiVerbs(verbs_, world_);
+  registerUiDemo(world_);
   if (setup_) setup_(*this);
 
   std::vector<ScriptCommand> commands;
