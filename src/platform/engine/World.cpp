@@ -567,7 +567,26 @@ void World::runSequences(bool endOfFrame) {
 
 // ---- scenes -----------------------------------------------------------------------------
 
-void World::registerScene(const std::string& name, SceneBuilder builder) { scenes_[name] = std::move(builder); }
+void World::registerScene(const std::string& name, SceneBuilder builder) {
+  scenes_[name] = std::move(builder);
+  sceneChecks_.erase(name);
+}
+
+void World::registerScene(const std::string& name, SceneBuilder builder, SceneCheck check) {
+  scenes_[name] = std::move(builder);
+  if (check) sceneChecks_[name] = std::move(check);
+  else sceneChecks_.erase(name);
+}
+
+bool World::passesCheck(const std::string& name) const {
+  auto it = sceneChecks_.find(name);
+  if (it == sceneChecks_.end()) return true;
+  if (auto error = it->second(name)) {
+    Log::error("Scene '" + name + "' couldn't be loaded: " + *error);
+    return false;
+  }
+  return true;
+}
 
 std::vector<std::string> World::sceneNames() const {
   std::vector<std::string> out;
@@ -581,6 +600,7 @@ bool World::loadScene(const std::string& name) {
     Log::error("Scene '" + name + "' couldn't be loaded because it is not a known scene");
     return false;
   }
+  if (!passesCheck(name)) return false;
   if (inTick_) {
     pendingLoad_ = true;
     pendingLoad_name_ = name;
@@ -597,6 +617,7 @@ std::shared_ptr<const AsyncLoad> World::loadSceneAsync(const std::string& name) 
     return nullptr;
   }
   if (asyncLoad_) return asyncLoad_;
+  if (!passesCheck(name)) return nullptr;
   asyncLoad_ = std::make_shared<AsyncLoad>();
   asyncLoad_->name_ = name;
   // The builder runs at the next scene-change phase, then one step a frame.

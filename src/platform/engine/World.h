@@ -24,6 +24,7 @@
 // frame.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -76,6 +77,9 @@ class SceneBuild {
   std::vector<std::function<void()>> steps;
 };
 using SceneBuilder = std::function<void(SceneBuild&)>;
+// Runs when a load is asked for, before anything is unloaded: an error message
+// refuses the load (it is logged and the running scene stays).
+using SceneCheck = std::function<std::optional<std::string>(const std::string& sceneName)>;
 
 class AsyncLoad {
  public:
@@ -166,14 +170,17 @@ class World {
 
   // ---- scenes -----------------------------------------------------------------
   void registerScene(const std::string& name, SceneBuilder builder);
+  // A scene built from content that may be broken (a level file).
+  void registerScene(const std::string& name, SceneBuilder builder, SceneCheck check);
   bool hasScene(const std::string& name) const { return scenes_.count(name) > 0; }
   std::vector<std::string> sceneNames() const;
   // Everything not kept alive is destroyed and the scene is built. Called
   // during a frame, the load happens at the frame's scene-change phase.
-  // An unknown name logs an error and the running scene stays: false.
+  // An unknown name, or one whose check refuses it, logs an error and the
+  // running scene stays: false.
   bool loadScene(const std::string& name);
   // Builds the scene one step a frame; the old scene runs until it is ready.
-  // Null (and an error line) for an unknown name.
+  // Null (and an error line) for an unknown name or a refused check.
   std::shared_ptr<const AsyncLoad> loadSceneAsync(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
   bool isLoading() const { return pendingLoad_ || asyncLoad_ != nullptr; }
@@ -268,7 +275,10 @@ class World {
 
   std::vector<std::unique_ptr<System>> systems_;
 
+  bool passesCheck(const std::string& name) const;
+
   std::unordered_map<std::string, SceneBuilder> scenes_;
+  std::unordered_map<std::string, SceneCheck> sceneChecks_;
   std::string activeScene_;
   std::string pendingLoad_name_;
   bool pendingLoad_ = false;

@@ -298,6 +298,32 @@ TEST_F(WorldTest, ScenesReplaceEverythingButWhatIsKeptAlive) {
   EXPECT_TRUE(world.find("TwoOnly"));
 }
 
+TEST_F(WorldTest, ASceneCheckThatRefusesKeepsTheRunningScene) {
+  bool broken = true;
+  world.registerScene("Old", [](SceneBuild& b) { b.world.createObject("OldOnly"); });
+  world.registerScene(
+      "Content", [](SceneBuild& b) { b.world.createObject("ContentOnly"); },
+      [&broken](const std::string&) -> std::optional<std::string> {
+        if (broken) return "content.json:3: track: must not be empty";
+        return std::nullopt;
+      });
+  ASSERT_TRUE(world.loadScene("Old"));
+
+  LogCapture log;
+  EXPECT_FALSE(world.loadScene("Content"));
+  EXPECT_EQ(world.loadSceneAsync("Content"), nullptr);
+  EXPECT_TRUE(log.contains("Scene 'Content' couldn't be loaded: content.json:3: track: must not be empty"));
+  EXPECT_EQ(log.lines()[0].level, LogLevel::Error);
+  world.tick(0.01f);
+  EXPECT_EQ(world.activeSceneName(), "Old");
+  EXPECT_TRUE(world.find("OldOnly"));
+
+  broken = false;  // fixed on disk: the next try loads it
+  EXPECT_TRUE(world.loadScene("Content"));
+  EXPECT_TRUE(world.find("ContentOnly"));
+  EXPECT_FALSE(world.find("OldOnly"));
+}
+
 TEST_F(WorldTest, LoadDuringAFrameHappensAtItsEnd) {
   world.registerScene("S", [](SceneBuild& b) { b.world.createObject("New"); });
   Recorder& r = make("Old");
