@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -53,6 +54,7 @@ struct BodyRec {
   uint64_t version = 0;
   int depth = 0;
   Vec3 lastPosition{0, 0, 0};
+  Vec3 stepVelocity{0, 0, 0};  // before the step: the speed things meet at
   Proxy proxy;
   bool alive = true;
 };
@@ -147,10 +149,7 @@ struct Event {
   Vec3 velocityB{0, 0, 0};
 };
 
-Vec3 velocityOf(const Collider& c) {
-  const Rigidbody* rb = c.attachedRigidbody();
-  return rb ? rb->velocity() : Vec3(0);
-}
+Vec3 velocityOf(const ColliderRec& c) { return c.body ? c.body->stepVelocity : Vec3(0); }
 
 }  // namespace
 
@@ -396,8 +395,8 @@ struct PhysicsSystem::Impl {
       e.kind = trigger ? EventKind::Enter : EventKind::Begin;
       e.a = s.a;
       e.b = s.b;
-      e.velocityA = velocityOf(*s.a);
-      e.velocityB = velocityOf(*s.b);
+      e.velocityA = velocityOf(aFirst ? *ra : *rb);
+      e.velocityB = velocityOf(aFirst ? *rb : *ra);
       if (!trigger) {
         for (int p = 0; p < points; ++p) {
           const btManifoldPoint& mp = m->getContactPoint(p);
@@ -488,6 +487,12 @@ struct PhysicsSystem::Impl {
       const Transform& t = r.collider->transform();
       if (t.version() == r.version) continue;
       r.version = t.version();
+      // Moved under (or out from under) another body?
+      if (BodyRec* b = bodyFor(*r.collider, nullptr); b != r.body) {
+        detach(r);
+        attach(r, b);
+        continue;
+      }
       const Vec3 scale = t.lossyScale();
       if (scale != r.scale) {
         r.scale = scale;
@@ -712,6 +717,7 @@ void PhysicsSystem::onPhysicsStep(World&, float dt) {
     im.syncBodies(0);
     im.syncColliders();
     im.applyForces();
+    for (auto& b : im.bodies) b->stepVelocity = b->rb ? b->rb->velocity_ : Vec3(0);
     im.world.stepSimulation(h, 0, h);
     im.writeBack(h);
     im.syncColliders();  // triggers riding on dynamic bodies
@@ -785,6 +791,7 @@ bool PhysicsSystem::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, 
   cb.mask = layerMask;
   cb.m_collisionFilterGroup = kStaticGroup | kBodyGroup;
   cb.m_collisionFilterMask = kStaticGroup | kBodyGroup;
+  cb.m_flags = btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // the tighter of Bullet's two
   im.world.rayTest(from, to, cb);
   if (!cb.best) return false;
   Collider* c = cb.best->collider;
