@@ -3,7 +3,9 @@
 // named-clip manager hold clips by AudioClipRef; a sound device uploads a clip
 // once, on its first playback, and frees the upload when the last holder lets
 // go of the clip.
+#include <future>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -22,19 +24,29 @@ class AudioClip {
   static AudioClipRef create(std::shared_ptr<const AudioClipData> data);
   // A sound of the game's synthesized library (AudioClipLibrary), one clip
   // per name for the whole run; null (and a warning) for an unknown name.
+  // The sound is made in the background from the first ask, so a scene can
+  // name its music at once and have it ready by the time it plays.
   static AudioClipRef named(std::string_view name);
 
-  const std::string& name() const { return data_->name; }
-  const AudioClipData& data() const { return *data_; }
-  int channels() const { return data_->channels; }
-  int sampleRate() const { return data_->sampleRate; }
-  size_t frameCount() const { return data_->frameCount(); }
-  float lengthSeconds() const { return data_->lengthSeconds(); }
+  using Pending = std::shared_future<std::shared_ptr<const AudioClipData>>;
+  explicit AudioClip(std::shared_ptr<const AudioClipData> data);
+  AudioClip(std::string name, Pending pending);
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
 
-  explicit AudioClip(std::shared_ptr<const AudioClipData> data) : data_(std::move(data)) {}
+  const std::string& name() const { return name_; }
+  // Waits for a clip still being made.
+  const AudioClipData& data() const;
+  int channels() const { return data().channels; }
+  int sampleRate() const { return data().sampleRate; }
+  size_t frameCount() const { return data().frameCount(); }
+  float lengthSeconds() const { return data().lengthSeconds(); }
 
  private:
-  std::shared_ptr<const AudioClipData> data_;
+  std::string name_;
+  mutable Pending pending_;
+  mutable std::shared_ptr<const AudioClipData> data_;
+  mutable std::once_flag ready_;
 };
 
 }  // namespace rh
