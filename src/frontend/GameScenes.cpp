@@ -1,11 +1,13 @@
 #include "frontend/GameScenes.h"
 
+#include "audio/GameSounds.h"
 #include "core/GameManager.h"
 #include "frontend/TitlePageHandler.h"
 #include "platform/engine/World.h"
 
 void createPersistentObjects(rh::World& world) {
   world.createObject("GameManager").addComponent<GameManager>();
+  createAudioManager(world);
 }
 
 void registerGameScenes(rh::World& world) {
