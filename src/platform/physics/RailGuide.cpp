@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 
 #include "platform/engine/GameObject.h"
@@ -204,9 +205,12 @@ void RailGuide::join(const std::vector<RailTrack*>& tracks) {
     }
   }
   if (!bestTrack || bestSep > joinRadius_) {
-    if (!warnedNoTrack_)
-      Log::warning("RailGuide on '" + name() + "': no open track within " + std::to_string(joinRadius_) +
-                   " units of '" + anchor->body->name() + "'; the train is held where it stands");
+    if (!warnedNoTrack_) {
+      char radius[32];
+      std::snprintf(radius, sizeof radius, "%g", joinRadius_);
+      Log::warning("RailGuide on '" + name() + "': no open track within " + radius + " units of '" +
+                   anchor->body->name() + "'; the train is held where it stands");
+    }
     warnedNoTrack_ = true;
     needsJoin_ = true;  // a track may come later
     return;
@@ -238,18 +242,24 @@ void RailGuide::join(const std::vector<RailTrack*>& tracks) {
   if (s_ + hi_ > route_.end() + 1e-3 || s_ + lo_ < route_.begin() - 1e-3)
     Log::warning("RailGuide on '" + name() + "': the train is longer than the open track it stands on");
 
+  float sideways = 0;
   for (Member& m : members_) {
     Rigidbody& rb = *m.body;
     const Frame f = frameAt(route_, s_ + m.offset, m.length);
     const Quat inv = glm::inverse(f.rotation);
     m.local = inv * (rb.transform().position() - f.position);
     m.local.z = 0;
+    sideways += m.local.x;
     m.rel = glm::normalize(inv * rb.transform().rotation());
     m.spin = 0;
     m.rollSign = (m.rel * kForward).z >= 0 ? 1.f : -1.f;
     m.tangent = f.tangent;
     m.axle = f.rotation * m.rel * kRight;
   }
+  // The train as a whole is centred on the line; its bodies keep their
+  // places across it (wheels their gauge).
+  sideways /= static_cast<float>(members_.size());
+  for (Member& m : members_) m.local.x -= sideways;
   // A train joining from rest takes its first body's speed along the track.
   if (speed_ == 0) speed_ = glm::dot(anchor->body->velocity_, t);
   onTrack_ = true;

@@ -3,8 +3,9 @@
 //
 // The guide treats its bodies as one train coupled without slack: they share
 // one speed along the track, and each stays where it stood on the train when
-// it joined, on the centre line of the pieces under it (with the sideways and
-// vertical offset it had), facing along the track. A car given a length is
+// it joined: on the centre line of the pieces under it with the height and
+// the place across the train it had (the train as a whole is centred on the
+// line), facing along the track. A car given a length is
 // laid along the chord between the points half its length ahead and behind,
 // as if carried by bogies at its ends.
 //
