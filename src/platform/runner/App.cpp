@@ -10,6 +10,7 @@
 #include "platform/engine/Variables.h"
 #include "platform/prefs/PreferencesFile.h"
 #include "platform/input/InputSystem.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/runner/TraceWriter.h"
 #include "platform/runner/UiDemo.h"
 #include "platform/runner/UiVerbs.h"
@@ -90,6 +91,7 @@ int App::run() {
   Input& input = InputSystem::install(world_);
   input.setScreenSize(static_cast<float>(options_.width), static_cast<float>(options_.height));
   UiSystem::install(world_);
+  world_.addSystem(std::make_unique<PhysicsSystem>());
   TweenSystem::install(world_);
   addBuiltinVerbs();
   addUiVerbs(verbs_, world_);
