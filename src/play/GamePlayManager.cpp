@@ -1,0 +1,600 @@
+#include "play/GamePlayManager.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "audio/SoundController.h"
+#include "cameras/CameraSmoothFollowWithRotation.h"
+#include "core/GlobalVariables.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Singleton.h"
+#include "platform/engine/World.h"
+#include "platform/tween/TweenRequest.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "play/CatchTrainHandler.h"
+#include "play/GameTimerHandler.h"
+#include "play/LevelData.h"
+#include "play/LevelEnabler.h"
+#include "presentation/ButtonAnims.h"
+#include "train/TrainMovementScript.h"
+
+namespace {
+
+using State = eGAME_STATE;
+
+constexpr rh::Color kWhite{1, 1, 1, 1};
+constexpr rh::Color kRed{1, 0, 0, 1};
+
+// How far and for how long a floating message rises.
+constexpr float kWarningRise = 400.f;
+constexpr float kWarningSeconds = 1.5f;
+// The pause pop-up animates for this long before the game freezes.
+constexpr float kPauseHoldSeconds = 0.8f;
+constexpr float kInstructionHoldSeconds = 0.2f;
+
+constexpr int kHornBonus = 250;
+constexpr int kHornPenalty = 100;
+constexpr int kSignalPenalty = 100;
+
+// Finds the level's named objects and remembers which were not there, so a
+// level missing some is told once, in one line.
+struct SceneLookup {
+  rh::World& world;
+  std::vector<std::string> missing;
+
+  rh::GameObject* object(const char* name) {
+    rh::GameObject* o = world.find(name, true);
+    if (!o) missing.emplace_back(name);
+    return o;
+  }
+  template <class T>
+  T* take(const char* name) {
+    rh::GameObject* o = object(name);
+    if (!o) return nullptr;
+    T* c = o->getComponent<T>();
+    if (!c) missing.push_back(std::string(name) + "'s component");
+    return c;
+  }
+  void reportMissing() const {
+    if (missing.empty()) return;
+    std::string list;
+    for (const std::string& n : missing) list += (list.empty() ? "" : ", ") + n;
+    rh::Log::warning("GamePlayManager: the level has no " + list);
+  }
+};
+
+rh::Text* textOf(const rh::ObjectRef& object) {
+  rh::GameObject* o = object.get();
+  return o ? o->getComponent<rh::Text>() : nullptr;
+}
+
+}  // namespace
+
+GamePlayManager* GamePlayManager::Instance() { return rh::InstanceOf<GamePlayManager>::get(); }
+
+void GamePlayManager::registerMethods(rh::Methods<GamePlayManager>& m) {
+  m.add("SetDelayOnPause", &GamePlayManager::SetDelayOnPause);
+  m.add("disableWaringingText", &GamePlayManager::disableWaringingText);
+  m.add("DoorAfterInitialCameraPos", &GamePlayManager::DoorAfterInitialCameraPos);
+  m.add("EnablePausePopUp", &GamePlayManager::EnablePausePopUp);
+  m.add("OnPauseClick", &GamePlayManager::OnPauseClick);
+  m.add("ClosePausePopUp", &GamePlayManager::ClosePausePopUp);
+  m.add("OnChangeCameraButtonClick", &GamePlayManager::OnChangeCameraButtonClick);
+  m.add("OnStaticCameraExit", &GamePlayManager::OnStaticCameraExit);
+  m.add("OnRetryClick", &GamePlayManager::OnRetryClick);
+  m.add("OnHomeClick", &GamePlayManager::OnHomeClick);
+  m.add("OnNextLevelClick", &GamePlayManager::OnNextLevelClick);
+  m.add("ContinueLevelAfterTutorial", &GamePlayManager::ContinueLevelAfterTutorial);
+  m.add("CloseExit", &GamePlayManager::CloseExit);
+  m.add("makedelaypause", &GamePlayManager::makedelaypause);
+  m.add("OnPlayOnClick", &GamePlayManager::OnPlayOnClick);
+  m.add("OnAccelSliderClick", &GamePlayManager::OnAccelSliderClick);
+  m.add("OnAccelerometerSlider", &GamePlayManager::OnAccelerometerSlider);
+  m.add("OnDirectionChnageSliderClick", &GamePlayManager::OnDirectionChnageSliderClick);
+  m.add("OnHornClick", &GamePlayManager::OnHornClick);
+  m.add("OnSignalBroke", &GamePlayManager::OnSignalBroke);
+  m.add("CheckForLevelComplete", &GamePlayManager::CheckForLevelComplete);
+}
+
+void GamePlayManager::onCloned(const rh::CloneMap& map) {
+  _gAccelSlider = map.map(_gAccelSlider);
+  _gDirectionChangeSlider = map.map(_gDirectionChangeSlider);
+  _WarningText = map.map(_WarningText);
+  _gSpeed = map.map(_gSpeed);
+  _SpeedLimitText = map.map(_SpeedLimitText);
+  Cockpit = map.map(Cockpit);
+  _LevelComplete = map.map(_LevelComplete);
+  _LevelFailed = map.map(_LevelFailed);
+  _Pause = map.map(_Pause);
+  _TutorialComplete = map.map(_TutorialComplete);
+  _GamePlayUI = map.map(_GamePlayUI);
+  _HUDUI = map.map(_HUDUI);
+  _CatchTrainUI = map.map(_CatchTrainUI);
+  _XPText = map.map(_XPText);
+  _LC_XP = map.map(_LC_XP);
+  _LC_Rewards = map.map(_LC_Rewards);
+  _LF_Coins = map.map(_LF_Coins);
+  _LF_Distance = map.map(_LF_Distance);
+  _scrLevelData = map.map(_scrLevelData);
+  SnowEffect = map.map(SnowEffect);
+  RainEffect = map.map(RainEffect);
+  _currentTraget = map.map(_currentTraget);
+}
+
+// ---- start-up and the frame ---------------------------------------------------
+
+void GamePlayManager::onStart() {
+  SceneLookup scene{world(), {}};
+  auto find = [&](const char* name) { return scene.object(name); };
+  SnowEffect = find("Snow");
+  RainEffect = find("Rain_Drop");
+  if (rh::GameObject* o = SnowEffect.get()) o->setActive(false);
+  if (rh::GameObject* o = RainEffect.get()) o->setActive(false);
+
+  ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
+  GlobalVariables::mCurrentScene = eCURRENT_SCENE::GamePlay;
+
+  _gAccelSlider = scene.take<rh::Slider>("Accelerometer");
+  _gDirectionChangeSlider = scene.take<rh::Slider>("DirectionChangeSlider");
+  _WarningText = scene.take<rh::Text>("WarningText");
+  _gSpeed = scene.take<rh::Text>("SpeedText");
+  _SpeedLimitText = scene.take<rh::Text>("MaxSpeedText");
+  Cockpit = find("Cockpit");
+  _LevelComplete = scene.take<ButtonAnims>("LevelComplete");
+  _LevelFailed = scene.take<ButtonAnims>("LevelFailed");
+  _Pause = scene.take<ButtonAnims>("PausePopUp");
+  _GamePlayUI = find("GamePlayUICanvas");
+  _HUDUI = find("HUD-Display");
+  _CatchTrainUI = find("Catch-LeaveTrain");
+  _XPText = scene.take<rh::Text>("XPGained");
+  _LC_XP = find("LC_XPEarned");
+  _LC_Rewards = find("LC_RewardEarned");
+  _LF_Coins = find("LF_Coins");
+  _LF_Distance = find("LF_Distance");
+  _scrLevelData = scene.take<LevelData>("LevelData");
+  scene.reportMissing();
+
+  ShowCockpit(false);
+  if (rh::Text* t = textOf(_LC_XP)) t->text.clear();
+  if (rh::Text* t = textOf(_LC_Rewards)) t->text.clear();
+
+  ShowCanvas(_HUDUI, false);
+  ShowCanvas(_CatchTrainUI, false);
+  for (const auto* popUp : {&_LevelComplete, &_LevelFailed, &_Pause})
+    if (ButtonAnims* a = popUp->get()) ShowCanvas(&a->gameObject(), false);
+
+  LevelData* data = _scrLevelData.get();
+  const LevelInfo* info = data && !data->_levelInfo.empty() ? &data->_levelInfo.front() : nullptr;
+  if (info) GlobalVariables::iCurrentLevel = info->_LevelNo;
+  if (GlobalVariables::isEndlessMode) {
+    rh::Log::info("Time");
+  } else if (info) {
+    if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->UpdateTime(static_cast<float>(info->_LevelSec));
+  }
+  if (data) {
+    requiredXP1 = data->mi_XPRequired1;
+    requiredXP2 = data->mi_XPRequired2;
+    requiredXP3 = data->mi_XPRequired3;
+  }
+  isLightsOn = false;
+  f_DiffInSpeed = 0;
+  InGameDistance = 0;
+  disableWaringingText();
+}
+
+void GamePlayManager::onUpdate() {
+  UpdatedSpeed();
+  TouchHandler();
+  OnUpdatedXPValues();
+  OnDirectionChangeSlider();
+}
+
+// ---- level flow -----------------------------------------------------------------
+
+void GamePlayManager::DoorAfterInitialCameraPos() {
+  GlobalVariables::mGameState = State::StartStation;
+  rh::Log::info("DoorAfterInitialCameraPos");
+  ShowCanvas(_CatchTrainUI, true);
+}
+
+void GamePlayManager::StartGamePlayAfterInitialCameraPos() {
+  GlobalVariables::mGameState = State::GamePlay;
+  ShowCanvas(_HUDUI, true);
+  ShowCanvas(_GamePlayUI, true);
+  ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
+  IsInstructionAvlaiable = false;
+  if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
+}
+
+void GamePlayManager::ieRequestToDoorButton(float _time, bool isSetToGamePlay, eGAME_STATE _currentState) {
+  startSequence(DoorSequence(_time, isSetToGamePlay, _currentState));
+}
+
+rh::Sequence GamePlayManager::DoorSequence(float time, bool isSetToGamePlay, eGAME_STATE currentState) {
+  auto doorButton = [](size_t i) -> rh::GameObject* {
+    CatchTrainHandler* doors = CatchTrainHandler::Instance();
+    return doors && i < doors->btnDoor.size() ? doors->btnDoor[i].get() : nullptr;
+  };
+  if (rh::GameObject* open = doorButton(0)) open->setActive(false);
+  co_await rh::waitSeconds(time);
+  if (rh::GameObject* close = doorButton(1)) close->setActive(!isSetToGamePlay);
+  if (!isSetToGamePlay) co_return;
+  switch (currentState) {
+    case State::StartStation:
+      StartGamePlayAfterInitialCameraPos();
+      ShowCanvas(_CatchTrainUI, false);
+      GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeHandView;
+      ShowCockpit(true);
+      ReaimCamera();
+      break;
+    case State::MiddleStation:
+    case State::LastStation:
+      CheckForLevelComplete();
+      break;
+    default:
+      break;
+  }
+}
+
+void GamePlayManager::doorclose() {
+  if (TrainMovementScript* train = TrainMovementScript::Instance()) train->CloseDoor();
+  ieRequestToDoorButton(1, true, State::StartStation);
+}
+
+void GamePlayManager::EnablePausePopUp() {
+  const rh::Transform* parent = transform().parent();
+  rh::Log::info(gameObject().name() + " : " + (parent ? parent->gameObject().name() : std::string()));
+  if (ButtonAnims* popUp = _Pause.get()) {
+    popUp->CallAllAnims();
+    ShowCanvas(&popUp->gameObject(), true);
+  }
+  ShowCanvas(_GamePlayUI, false);
+  // The train coasts while the pop-up comes in; then the game freezes.
+  GlobalVariables::mGameState = State::Station;
+  _ExitState = State::Pause;
+  invoke("SetDelayOnPause", kPauseHoldSeconds);
+}
+
+void GamePlayManager::SetDelayOnPause() {
+  world().setTimeScale(0);
+  GlobalVariables::mGameState = _ExitState;
+}
+
+void GamePlayManager::ClosePausePopUp() {
+  GlobalVariables::mGameState = State::GamePlay;
+  world().setTimeScale(1);
+  ShowCanvas(_GamePlayUI, true);
+  if (ButtonAnims* popUp = _Pause.get()) {
+    ShowCanvas(&popUp->gameObject(), false);
+    popUp->ReverseAll();
+  }
+}
+
+void GamePlayManager::ChangeInstructionState(e_INSTRUCTION_STATE mState) {
+  GlobalVariables::mInsState = mState;
+  IsInstructionAvlaiable = mState != e_INSTRUCTION_STATE::NoInstruction;
+}
+
+void GamePlayManager::SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE _insState) {
+  using Ins = e_INSTRUCTION_STATE;
+  if (_insState == Ins::ChangeDirection_Left || _insState == Ins::ChangeDirection_Right) {
+    GlobalVariables::mInsSubState = _insState;
+    _insState = Ins::ChangeDirection;
+  }
+  _ExitState = State::Instruction;
+  ChangeInstructionState(_insState);
+  invoke("SetDelayOnPause", kInstructionHoldSeconds);
+}
+
+void GamePlayManager::OnInstructionOkButtonClick(e_INSTRUCTION_STATE mNextState) {
+  if (mNextState == e_INSTRUCTION_STATE::NoInstruction) world().setTimeScale(1);
+  GlobalVariables::mInsState = mNextState;
+  ChangeInstructionState(mNextState);
+}
+
+void GamePlayManager::ContinueLevelAfterTutorial() {
+  ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
+  if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
+  GlobalVariables::mGameState = State::GamePlay;
+  IsInstructionAvlaiable = false;
+  world().prefs().setInt("Mirel_TutorialDone", 1);
+  isTutorialCompletePopUpShow = false;
+}
+
+void GamePlayManager::CloseExit() {
+  world().setTimeScale(1);
+  GlobalVariables::mGameState = State::GamePlay;
+}
+
+void GamePlayManager::makedelaypause() { world().setTimeScale(0); }
+
+void GamePlayManager::OnPlayOnClick() {
+  if (_ExitState == State::LevelFailed) {
+    if (ButtonAnims* popUp = _LevelFailed.get()) ShowCanvas(&popUp->gameObject(), true);
+    GlobalVariables::mGameState = State::LevelFailed;
+  } else if (_ExitState == State::LevelComplete) {
+    if (ButtonAnims* popUp = _LevelComplete.get()) ShowCanvas(&popUp->gameObject(), true);
+    GlobalVariables::mGameState = State::LevelComplete;
+  }
+}
+
+// ---- camera views -----------------------------------------------------------------
+
+void GamePlayManager::SetCameraBasedOnTag(int tag) {
+  iCameraCurrentView = tag;
+  switch (tag) {
+    case 0:
+      GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeHandView;
+      ShowCockpit(false);
+      break;
+    case 1:
+    case 2:
+      GlobalVariables::mCameraMode = e_CAMERA_MODE::FrontView;
+      ShowCockpit(true);
+      break;
+    case 3: GlobalVariables::mCameraMode = e_CAMERA_MODE::TrainFullView; break;
+    case 4: GlobalVariables::mCameraMode = e_CAMERA_MODE::StationView; break;
+    case 10: GlobalVariables::mCameraMode = e_CAMERA_MODE::CrashView; break;
+    default: break;
+  }
+  ReaimCamera();
+}
+
+void GamePlayManager::OnChangeCameraButtonClick() {
+  if (isStaticCamera) return;
+  iCameraCurrentView += 1;
+  if (iCameraCurrentView >= 2) iCameraCurrentView = 0;
+  if (iCameraCurrentView == 0) {
+    GlobalVariables::mCameraMode = e_CAMERA_MODE::FreeHandView;
+    ShowCockpit(false);
+  } else if (iCameraCurrentView == 1) {
+    GlobalVariables::mCameraMode = e_CAMERA_MODE::FrontView;
+    ShowCockpit(true);
+  }
+  ReaimCamera();
+}
+
+void GamePlayManager::OnStaticCameraEntry(e_CAMERA_MODE cameraMode, rh::Transform* trans) {
+  isStaticCamera = true;
+  cameraOldTag = iCameraCurrentView;
+  rh::Log::info("cameraOldTag :" + std::to_string(cameraOldTag));
+  if (cameraMode == e_CAMERA_MODE::OnPlaceView) _currentTraget = trans ? &trans->gameObject() : nullptr;
+  if (auto* camera = CameraSmoothFollowWithRotation::Instance()) camera->SetCameraToStatic(cameraMode);
+}
+
+void GamePlayManager::OnStaticCameraExit() {
+  isStaticCamera = false;
+  iCameraCurrentView = 0;
+  SetCameraBasedOnTag(0);
+}
+
+void GamePlayManager::OnTunnelEnterTrain(bool isOnTunnel) {
+  isTrainOnTunnel = isOnTunnel;
+  if (!isOnTunnel) return;
+  GlobalVariables::mCameraMode = e_CAMERA_MODE::FrontView;
+  ShowCockpit(true);
+  ReaimCamera();
+}
+
+// ---- leaving -------------------------------------------------------------------------
+
+void GamePlayManager::LeaveTo(const std::string& scene) {
+  if (!world().hasScene(scene)) {
+    rh::Log::error("GamePlayManager: there is no scene '" + scene + "' to go to; the level stays");
+    return;
+  }
+  world().setTimeScale(1);
+  world().loadScene(scene);
+}
+
+void GamePlayManager::OnRetryClick() { LeaveTo(world().activeSceneName()); }
+
+void GamePlayManager::OnHomeClick() {
+  rh::Log::info("OnHomeClick");
+  GlobalVariables::sSceneToBeLoaded = "MenuScene";
+  LeaveTo("GameUI");
+}
+
+void GamePlayManager::OnNextLevelClick() {
+  if (auto* music = rh::AudioManager::Instance()) music->PlayMusic("MenuBg");
+  GlobalVariables::iCurrentLevel = world().prefs().getInt("CurrentLevel_Playerpref");
+  if (GlobalVariables::iCurrentLevel > GlobalVariables::iTotalLevels) GlobalVariables::iCurrentLevel = 1;
+  rh::Log::info(" current level : " + std::to_string(GlobalVariables::iCurrentLevel));
+  GlobalVariables::sSceneToBeLoaded = "TrainSelectionPage";
+  LeaveTo("LoadingPage");
+}
+
+// ---- stations ----------------------------------------------------------------------------
+
+void GamePlayManager::OnStationStopLevelBase() { rh::Log::info("OnStationStopLevelBase"); }
+void GamePlayManager::OnStationStopEndless() { rh::Log::info("OnStationStopEndless"); }
+void GamePlayManager::CheckForLevelComplete() { rh::Log::info("CheckForLevelComplete"); }
+void GamePlayManager::OnStationCatchTrain() {}
+
+// ---- driving --------------------------------------------------------------------------------
+
+void GamePlayManager::UpdatedSpeed() {
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  if (!train) return;
+  const float s = train->m_fTrainSpeed;
+  SoundController* sounds = SoundController::Instance();
+  if (s >= 50 && !goingSpeed) {
+    if (sounds) sounds->TrainFastSound();
+    goingSpeed = true;
+    goingSlow = false;
+  } else if (s >= 1 && s <= 49 && !goingSlow) {
+    if (sounds) sounds->TrainSlowSound();
+    goingSlow = true;
+    goingSpeed = false;
+    crowdSnd = true;
+  } else if (s <= 0 && crowdSnd) {
+    crowdSnd = false;
+    if (sounds) sounds->playTrainidle();
+    goingSlow = goingSpeed = false;
+  }
+  if (rh::Text* label = _gSpeed.get()) {
+    const std::string digits = std::to_string(static_cast<long long>(s));
+    if (LevelEnabler::TrainDirection == 1) {
+      label->text = digits;
+    } else {
+      label->text = "R" + digits;
+      if (s == 0) LevelEnabler::ReverseDone = true;
+    }
+    label->setColor(s > static_cast<float>(train->m_iSpeedLimiterValue) ? _cColorForWaringText
+                                                                           : _cColorForNormalText);
+  } else if (LevelEnabler::TrainDirection != 1 && s == 0) {
+    LevelEnabler::ReverseDone = true;
+  }
+}
+
+void GamePlayManager::TouchHandler() { OnAccelerometerSlider(); }
+
+void GamePlayManager::OnAccelerometerSlider() {
+  rh::Slider* slider = _gAccelSlider.get();
+  if (isTutorialCompletePopUpShow || !slider) return;
+  if (IsInstructionAvlaiable && GlobalVariables::mInsState != e_INSTRUCTION_STATE::Accelration) return;
+  f_DiffInSpeed = slider->value();
+  if (LevelEnabler::TrainDirection == -1 && slider->value() <= 0) f_DiffInSpeed = 0;
+  // The accelerator lesson is passed by pushing the lever past half.
+  if (IsInstructionAvlaiable && f_DiffInSpeed > 0.5f) ChangeInstructionState(e_INSTRUCTION_STATE::Break);
+}
+
+void GamePlayManager::OnDirectionChangeSlider() {
+  rh::Slider* slider = _gDirectionChangeSlider.get();
+  if (isTutorialCompletePopUpShow || !slider || mDirectionToChange == eDIRECTION_TO_CHANGE::None) return;
+  const float v = slider->value();
+  if ((v > 0.1f && mDirectionToChange == eDIRECTION_TO_CHANGE::Right) ||
+      (v < -0.1f && mDirectionToChange == eDIRECTION_TO_CHANGE::Left))
+    RequestToSwipe();
+}
+
+void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection) {
+  if (swipedDirection == mDirectionToChange) RequestToSwipe();
+}
+
+void GamePlayManager::ResetDirectionChangeValue(eDIRECTION_TO_CHANGE changeInDirection) {
+  mDirectionToChange = changeInDirection;
+}
+
+void GamePlayManager::SetSpeedLimit(int speedLimit) {
+  rh::GameObject* o = world().find("MaxSpeedText", true);
+  _SpeedLimitText = o ? o->getComponent<rh::Text>() : nullptr;
+  if (rh::Text* label = _SpeedLimitText.get()) label->text = std::to_string(speedLimit);
+}
+
+void GamePlayManager::SetWarningText(const std::string& _str, rh::Color _color, int delay) {
+  rh::Text* label = _WarningText.get();
+  if (!label) return;
+  label->text = _str;
+  rh::GameObject& o = label->gameObject();
+  if (auto* rt = o.getComponent<rh::RectTransform>()) rt->setAnchoredPosition3D({0, 0, 0});
+  OnWarningTextYPosition = o.transform().position().y;
+  auto rise = rh::TweenRequest::moveTo(o, {0, OnWarningTextYPosition + kWarningRise, 0}, kWarningSeconds);
+  rise.axes = rh::kAxisY;
+  rise.delay = static_cast<float>(delay);
+  rise.ease = rh::Ease::Linear;
+  rh::TweenSystem::install(world()).start(rise);
+  label->setColor(_color);
+  invoke("disableWaringingText", kWarningSeconds);
+}
+
+void GamePlayManager::disableWaringingText() {
+  rh::Text* label = _WarningText.get();
+  if (!label) return;
+  label->text.clear();
+  if (auto* rt = label->gameObject().getComponent<rh::RectTransform>()) rt->setAnchoredPosition3D({0, 0, 0});
+}
+
+void GamePlayManager::OnHornClick() {
+  if (!mb_HornEnabled) return;
+  AddXP(kHornBonus);
+  SetWarningText(std::to_string(kHornBonus) + "XP", kWhite, 0);
+  mb_HornEnabled = false;
+}
+
+void GamePlayManager::OnResetHornBool(bool isEnable) {
+  if (isEnable) {
+    mb_HornEnabled = true;
+    return;
+  }
+  if (mb_HornEnabled) {
+    AddXP(-kHornPenalty);
+    SetWarningText("- " + std::to_string(kHornPenalty) + "XP", kRed, 0);
+  }
+  mb_HornEnabled = false;
+}
+
+void GamePlayManager::OnSignalBroke() {
+  AddXP(-kSignalPenalty);
+  SetWarningText("Signal broke", kRed, 0);
+}
+
+// ---- XP ----------------------------------------------------------------------------------------
+
+void GamePlayManager::AddXP(int amount) {
+  // Penalties never take the count below 0.
+  mi_XPPoint = std::max(0, mi_XPPoint + amount);
+  calculateStarsCountInUpdate();
+}
+
+void GamePlayManager::OnUpdatedXPValues() {
+  mf_TimerToCalculateXP += world().time().deltaTime;
+  if (mf_TimerToCalculateXP < mf_TimerTargetToCalculateXP) return;
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  if (!train) return;
+  const float s = train->m_fTrainSpeed;
+  if (s > 10 && s <= static_cast<float>(train->m_iSpeedLimiterValue)) {
+    mf_TimerToCalculateXP = 0;
+    mi_XPPoint += 5;
+    calculateStarsCountInUpdate();
+  }
+}
+
+void GamePlayManager::calculateStarsCountInUpdate() {
+  if (rh::Text* label = _XPText.get()) label->text = std::to_string(mi_XPPoint);
+  if (previousStarsCount > 2) return;
+  int stars = 0;
+  if (mi_XPPoint >= requiredXP3)
+    stars = 3;
+  else if (mi_XPPoint >= requiredXP2)
+    stars = 2;
+  else if (mi_XPPoint >= requiredXP1)
+    stars = 1;
+  previousStarsCount = unlockedStars = stars;
+}
+
+// ---- helpers -------------------------------------------------------------------------------------
+
+void GamePlayManager::SetToVisibleLayer(rh::Transform* trans) {
+  if (!trans) return;
+  if (auto* canvas = trans->gameObject().getComponent<rh::Canvas>()) canvas->setEnabled(true);
+}
+
+void GamePlayManager::SetToInVisibleLayer(rh::Transform* trans) {
+  if (!trans) return;
+  if (auto* canvas = trans->gameObject().getComponent<rh::Canvas>()) canvas->setEnabled(false);
+}
+
+void GamePlayManager::ShowCanvas(const rh::ObjectRef& object, bool shown) {
+  rh::GameObject* o = object.get();
+  if (!o) return;
+  if (shown)
+    SetToVisibleLayer(&o->transform());
+  else
+    SetToInVisibleLayer(&o->transform());
+}
+
+void GamePlayManager::ShowCockpit(bool shown) {
+  if (rh::GameObject* cab = Cockpit.get()) cab->setActive(shown);
+}
+
+void GamePlayManager::ReaimCamera() {
+  if (auto* camera = CameraSmoothFollowWithRotation::Instance()) camera->SetTargetForCameraToFollow();
+}

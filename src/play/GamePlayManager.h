@@ -1,0 +1,197 @@
+#pragma once
+// The director of a level: one per level scene, reached by every other
+// level component through Instance(). When the scene starts it finds the
+// interface objects by name (the names below are the scene's contract), and
+// it runs the level's state machine in GlobalVariables::mGameState.
+//
+// Every frame, in every state: the speed read-out and engine sound, the
+// accelerator slider into the throttle, the XP accrual, and the direction
+// slider. The state machine:
+//   scene start -> InitialDelay (the camera flies in)
+//   InitialDelay -> StartStation            DoorAfterInitialCameraPos()
+//   InitialDelay/StartStation -> GamePlay   the door sequence after the doors
+//                                           close (automatic start: 1 s in)
+//   GamePlay -> Station -> Pause            pause; the hold lands 0.8 s later
+//   Pause -> GamePlay                       resume
+// and the stations, results and lessons step in through the hooks below.
+#include <string>
+
+#include "core/Enumerations.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+#include "platform/engine/Math.h"
+#include "play/EngineSoundFlags.h"
+
+namespace rh {
+class Slider;
+class Text;
+class Transform;
+}  // namespace rh
+class ButtonAnims;
+class LevelData;
+
+class GamePlayManager : public rh::Component {
+  RH_COMPONENT(GamePlayManager)
+ public:
+  static GamePlayManager* Instance();
+  static void registerMethods(rh::Methods<GamePlayManager>& m);
+
+  // ---- interface objects, found by name when the scene starts --------------
+  rh::Ref<rh::Slider> _gAccelSlider;            // "Accelerometer"
+  rh::Ref<rh::Slider> _gDirectionChangeSlider;  // "DirectionChangeSlider"
+  rh::Ref<rh::Text> _WarningText;               // "WarningText"
+  rh::Ref<rh::Text> _gSpeed;                    // "SpeedText"
+  rh::Ref<rh::Text> _SpeedLimitText;            // "MaxSpeedText"
+  rh::ObjectRef Cockpit;                        // "Cockpit": the cab interior, shown in the cab view
+  rh::Ref<ButtonAnims> _LevelComplete;          // "LevelComplete"
+  rh::Ref<ButtonAnims> _LevelFailed;            // "LevelFailed"
+  rh::Ref<ButtonAnims> _Pause;                  // "PausePopUp"
+  rh::ObjectRef _GamePlayUI;                    // "GamePlayUICanvas": the driving controls
+  rh::ObjectRef _HUDUI;                         // "HUD-Display": the read-outs
+  rh::ObjectRef _CatchTrainUI;                  // "Catch-LeaveTrain": the door buttons
+  rh::Ref<rh::Text> _XPText;                    // "XPGained"
+  rh::ObjectRef _LC_XP;                         // "LC_XPEarned"
+  rh::ObjectRef _LC_Rewards;                    // "LC_RewardEarned"
+  rh::ObjectRef _LF_Coins;                      // "LF_Coins"
+  rh::ObjectRef _LF_Distance;                   // "LF_Distance"
+  rh::Ref<LevelData> _scrLevelData;             // "LevelData"
+  rh::ObjectRef SnowEffect;                     // "Snow"
+  rh::ObjectRef RainEffect;                     // "Rain_Drop"
+
+  // ---- set in the scene ---------------------------------------------------------
+  rh::Ref<ButtonAnims> _TutorialComplete;
+  // The speed read-out's colour within and above the posted limit.
+  rh::Color _cColorForNormalText{1, 1, 1, 1};
+  rh::Color _cColorForWaringText{1, 0, 0, 1};
+
+  // ---- level flow -------------------------------------------------------------
+  // The state a delayed hold lands in.
+  eGAME_STATE _ExitState = eGAME_STATE::Pause;
+  bool IsInstructionAvlaiable = false;
+  // While the tutorial-complete pop-up is up the sliders and buttons do nothing.
+  bool isTutorialCompletePopUpShow = false;
+  int iCameraCurrentView = 0;
+  // The view to go back to after a station stop or a static camera.
+  int cameraOldTag = 0;
+  // A static camera volume holds the camera: the camera button does nothing.
+  bool isStaticCamera = false;
+  // What the station and on-place views look at.
+  rh::ObjectRef _currentTraget;
+  bool mb_IsStationLeftSide = true;
+  int _iCurrentStationIndex = 0;
+  bool isLightsOn = false;
+  // Inside a tunnel: the free view ignores drags.
+  bool isTrainOnTunnel = false;
+
+  // ---- driving ----------------------------------------------------------------
+  // The throttle the train reads: the accelerator's value (0..1), -1 while
+  // the brake button is pressed.
+  float f_DiffInSpeed = 0;
+  bool mb_IsBreak = false;
+  eDIRECTION_TO_CHANGE mDirectionToChange = eDIRECTION_TO_CHANGE::None;
+  int mi_DirectionChangeArrayVal = 0;
+  bool mb_HornEnabled = false;
+  // World height of the warning label when the last message started.
+  float OnWarningTextYPosition = 0;
+  // Which running sound was started last; kept from one level to the next.
+  static inline bool& goingSlow = EngineSoundFlags::goingSlow;
+  static inline bool& goingSpeed = EngineSoundFlags::goingSpeed;
+  static inline bool& crowdSnd = EngineSoundFlags::crowdSnd;
+
+  // ---- XP and stars -------------------------------------------------------------
+  int mi_XPPoint = 0;
+  float mf_TimerToCalculateXP = 0;
+  float mf_TimerTargetToCalculateXP = 1.0f;
+  int requiredXP1 = 0;
+  int requiredXP2 = 0;
+  int requiredXP3 = 0;
+  int unlockedStars = 0;
+  int previousStarsCount = 0;
+  int InGameDistance = 0;
+
+  void onStart() override;
+  void onUpdate() override;
+  void onCloned(const rh::CloneMap& map) override;
+
+  // ---- level flow -------------------------------------------------------------
+  // The fly-through is over: the train waits at the first station.
+  void DoorAfterInitialCameraPos();
+  void StartGamePlayAfterInitialCameraPos();
+  // The door sequence: hides the open button, waits `_time` seconds, then
+  // shows the close button, or (isSetToGamePlay) goes on from `_currentState`:
+  // StartStation starts driving, MiddleStation and LastStation depart.
+  void ieRequestToDoorButton(float _time, bool isSetToGamePlay, eGAME_STATE _currentState);
+  void doorclose();
+  void EnablePausePopUp();
+  void OnPauseClick() { EnablePausePopUp(); }
+  void SetDelayOnPause();
+  void ClosePausePopUp();
+  void ChangeInstructionState(e_INSTRUCTION_STATE mState);
+  void SetInstructionVisibleOnTrigger(e_INSTRUCTION_STATE _insState);
+  void OnInstructionOkButtonClick(e_INSTRUCTION_STATE mNextState);
+  void ContinueLevelAfterTutorial();
+  void CloseExit();
+  void makedelaypause();
+  void OnPlayOnClick();
+
+  // ---- camera views -------------------------------------------------------------
+  // 0 free view, 1 or 2 cab view, 3 whole train, 4 station, 10 crash.
+  void SetCameraBasedOnTag(int tag);
+  // Toggles the free view and the cab view.
+  void OnChangeCameraButtonClick();
+  void OnStaticCameraEntry(e_CAMERA_MODE cameraMode, rh::Transform* trans);
+  void OnStaticCameraExit();
+  void OnTunnelEnterTrain(bool isOnTunnel);
+
+  // ---- leaving ----------------------------------------------------------------
+  void OnRetryClick();
+  void OnHomeClick();
+  void OnNextLevelClick();
+
+  // ---- stations ---------------------------------------------------------------
+  // Reported by the train when it has come to rest inside a station's stop
+  // volume, and the departure the door sequence leads to. The stations
+  // themselves are not part of the level yet: these only log.
+  void OnStationStopLevelBase();
+  void OnStationStopEndless();
+  void CheckForLevelComplete();
+  void OnStationCatchTrain();
+
+  // ---- driving ----------------------------------------------------------------
+  void UpdatedSpeed();
+  void TouchHandler();
+  void OnAccelerometerSlider();
+  void OnAccelSliderClick() {}
+  void OnDirectionChangeSlider();
+  void OnDirectionChnageSliderClick() { OnDirectionChangeSlider(); }
+  void CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection);
+  void ResetDirectionChangeValue(eDIRECTION_TO_CHANGE changeInDirection);
+  // Throws the next switch of the level. The level has no switch list yet,
+  // so there is nothing to throw.
+  void RequestToSwipe() {}
+  void SetSpeedLimit(int speedLimit);
+  // A message that floats up 400 units over 1.5 s after `delay` seconds, and
+  // is cleared 1.5 s after it was set.
+  void SetWarningText(const std::string& _str, rh::Color _color, int delay);
+  void disableWaringingText();
+  void OnHornClick();
+  void OnResetHornBool(bool isEnable);
+  void OnSignalBroke();
+
+  // ---- XP ---------------------------------------------------------------------
+  void OnUpdatedXPValues();
+  void calculateStarsCountInUpdate();
+
+  // Shows or hides the canvas on that object (the object stays active).
+  void SetToVisibleLayer(rh::Transform* trans);
+  void SetToInVisibleLayer(rh::Transform* trans);
+
+ private:
+  rh::Sequence DoorSequence(float time, bool isSetToGamePlay, eGAME_STATE currentState);
+  void ShowCockpit(bool shown);
+  void ReaimCamera();
+  void ShowCanvas(const rh::ObjectRef& object, bool shown);
+  void AddXP(int amount);
+  // Loads a scene at normal speed; an unknown scene keeps the level as it is.
+  void LeaveTo(const std::string& scene);
+};

@@ -1,0 +1,49 @@
+#include "play/GamePlayTrace.h"
+
+#include <nlohmann/json.hpp>
+
+#include "platform/engine/Variables.h"
+#include "platform/ui/Text.h"
+#include "play/GamePlayManager.h"
+#include "play/LevelEnabler.h"
+#include "train/TrainMovementScript.h"
+
+namespace {
+
+template <class Fn>
+void addDirector(const char* name, Fn read) {
+  rh::Variables::global().add(name, [read] {
+    const GamePlayManager* d = GamePlayManager::Instance();
+    return d ? nlohmann::json(read(*d)) : nlohmann::json();
+  });
+}
+
+template <class Fn>
+void addTrain(const char* name, Fn read) {
+  rh::Variables::global().add(name, [read] {
+    const TrainMovementScript* t = TrainMovementScript::Instance();
+    return t ? nlohmann::json(read(*t)) : nlohmann::json();
+  });
+}
+
+template <class Fn>
+void addLevel(const char* name, Fn read) {
+  rh::Variables::global().add(name, [read] { return LevelEnabler::Instance() ? nlohmann::json(read()) : nlohmann::json(); });
+}
+
+}  // namespace
+
+void registerGamePlayVariables() {
+  addTrain("m_fTrainSpeed", [](const TrainMovementScript& t) { return t.m_fTrainSpeed; });
+  addTrain("m_iSpeedLimiterValue", [](const TrainMovementScript& t) { return t.m_iSpeedLimiterValue; });
+  addDirector("f_DiffInSpeed", [](const GamePlayManager& d) { return d.f_DiffInSpeed; });
+  addDirector("mb_IsBreak", [](const GamePlayManager& d) { return d.mb_IsBreak; });
+  addDirector("mi_XPPoint", [](const GamePlayManager& d) { return d.mi_XPPoint; });
+  rh::Variables::global().add("SpeedText", [] {
+    const GamePlayManager* d = GamePlayManager::Instance();
+    const rh::Text* label = d ? d->_gSpeed.get() : nullptr;
+    return label ? nlohmann::json(label->text) : nlohmann::json();
+  });
+  addLevel("TrainDirection", [] { return LevelEnabler::TrainDirection; });
+  addLevel("ReverseDone", [] { return LevelEnabler::ReverseDone; });
+}

@@ -1,0 +1,124 @@
+#include "play/LevelButtonWiring.h"
+
+#include <iterator>
+#include <string>
+
+#include "audio/SoundController.h"
+#include "core/GlobalVariables.h"
+#include "platform/audio/AudioManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "play/CatchTrainHandler.h"
+#include "play/GamePlayManager.h"
+#include "train/TrainMovementScript.h"
+
+namespace {
+
+using State = eGAME_STATE;
+
+void click() {
+  if (SoundController* s = SoundController::Instance()) s->OnButtonClick();
+}
+
+// The door buttons play their own sound.
+void doorSound(size_t which) {
+  CatchTrainHandler* doors = CatchTrainHandler::Instance();
+  rh::GameObject* button = doors && which < doors->btnDoor.size() ? doors->btnDoor[which].get() : nullptr;
+  if (auto* source = button ? button->getComponent<rh::AudioSource>() : nullptr) source->play();
+}
+
+}  // namespace
+
+const char* const LevelButtonWiring::kButtons[] = {"PauseButton", "Resume", "Retry",  "Home",     "NextLevel",
+                                                   "Sound",       "CameraButton", "Light", "DoorOpen", "DoorClose"};
+
+void LevelButtonWiring::registerMethods(rh::Methods<LevelButtonWiring>& m) {
+  m.add("OnButtonClick", &LevelButtonWiring::OnButtonClick);
+}
+
+void LevelButtonWiring::onStart() {
+  std::string missing;
+  for (const char* name : kButtons) {
+    rh::GameObject* o = world().find(name, true);
+    rh::Button* button = o ? o->getComponent<rh::Button>() : nullptr;
+    if (!button) {
+      missing += (missing.empty() ? "" : ", ") + std::string(name);
+      continue;
+    }
+    button->listen(rh::PointerEventType::Click, *this, "OnButtonClick");
+  }
+  if (!missing.empty()) rh::Log::warning("LevelButtonWiring: the level has no button " + missing);
+}
+
+void LevelButtonWiring::OnButtonClick(const std::string& name) {
+  GamePlayManager* director = GamePlayManager::Instance();
+  if (!director || director->isTutorialCompletePopUpShow) return;
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  const bool lesson = director->IsInstructionAvlaiable;
+  switch (GlobalVariables::mGameState) {
+    case State::StartStation:
+      if (name == "DoorOpen") {
+        doorSound(0);
+        if (train) train->OpenDoor();
+        director->OnStationCatchTrain();
+        if (rh::GameObject* hud = director->_HUDUI.get()) director->SetToVisibleLayer(&hud->transform());
+        director->ieRequestToDoorButton(3, false, State::StartStation);
+      } else if (name == "DoorClose") {
+        doorSound(1);
+        if (train) train->CloseDoor();
+        director->ieRequestToDoorButton(1, true, State::StartStation);
+      }
+      break;
+    case State::GamePlay:
+      if (lesson) break;
+      if (name == "CameraButton") {
+        click();
+        director->OnChangeCameraButtonClick();
+      } else if (name == "PauseButton") {
+        director->EnablePausePopUp();
+        click();
+      } else if (name == "Light") {
+        director->isLightsOn = !director->isLightsOn;
+        click();
+        if (train) train->SetLights(director->isLightsOn);
+      }
+      break;
+    case State::LevelComplete:
+      if (name == "NextLevel") director->OnNextLevelClick();
+      else if (name == "Retry") director->OnRetryClick();
+      else if (name == "Home") director->OnHomeClick();
+      else break;
+      click();
+      break;
+    case State::LevelFailed:
+      if (name == "Retry") {
+        click();
+        director->OnRetryClick();
+      } else if (name == "Home") {
+        director->OnHomeClick();
+        click();
+      }
+      break;
+    case State::Pause:
+      if (name == "Resume") {
+        click();
+        director->ClosePausePopUp();
+      } else if (name == "Retry") {
+        click();
+        director->OnRetryClick();
+      } else if (name == "Sound") {
+        click();
+        if (SoundController* s = SoundController::Instance()) s->ChangeSoundState();
+      } else if (name == "Home") {
+        if (auto* music = rh::AudioManager::Instance()) music->StopMusic("PlayBg");
+        click();
+        director->OnHomeClick();
+      }
+      break;
+    default:
+      break;
+  }
+}
