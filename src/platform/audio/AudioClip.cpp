@@ -58,17 +58,17 @@ AudioClipRef AudioClip::create(std::shared_ptr<const AudioClipData> data) {
 }
 
 AudioClipRef AudioClip::named(std::string_view name) {
-  // Order matters at exit, where these go in reverse: first `closing` turns
+  // Order matters at exit, where these go in reverse: first the guard turns
   // away the sounds not yet begun, then the clips wait for the one being made,
   // which writes into the library, which goes last.
   static AudioClipLibrary& library = AudioClipLibrary::shared();
   static std::mutex making;
   static std::mutex mutex;
   static std::map<std::string, AudioClipRef, std::less<>> clips;
+  static std::atomic<bool> closing{false};  // trivially destroyed: readable to the very end
   static struct Closing {
-    std::atomic<bool> now{false};
-    ~Closing() { now = true; }
-  } closing;
+    ~Closing() { closing = true; }
+  } closingGuard;
 
   std::lock_guard lock(mutex);
   if (auto it = clips.find(name); it != clips.end()) return it->second;
@@ -79,7 +79,7 @@ AudioClipRef AudioClip::named(std::string_view name) {
   std::string key(name);
   Pending pending = std::async(std::launch::async, [key]() -> std::shared_ptr<const AudioClipData> {
                       std::lock_guard one(making);
-                      if (closing.now) return nullptr;
+                      if (closing) return nullptr;
                       return library.get(key);
                     }).share();
   auto clip = std::make_shared<const AudioClip>(key, std::move(pending));
