@@ -30,6 +30,7 @@ struct Proxy {
 
 struct ColliderRec {
   Collider* collider = nullptr;
+  const Transform* transform = nullptr;
   uint32_t serial = 0;
   std::unique_ptr<btCollisionShape> shape;
   Vec3 scale{1, 1, 1};
@@ -144,6 +145,7 @@ struct Event {
   EventKind kind = EventKind::Enter;
   Collider* a = nullptr;
   Collider* b = nullptr;
+  uint64_t pair = 0;
   std::vector<ContactPoint> contacts;  // as seen from a
   Vec3 velocityA{0, 0, 0};
   Vec3 velocityB{0, 0, 0};
@@ -395,6 +397,7 @@ struct PhysicsSystem::Impl {
       e.kind = trigger ? EventKind::Enter : EventKind::Begin;
       e.a = s.a;
       e.b = s.b;
+      e.pair = key;
       e.velocityA = velocityOf(aFirst ? *ra : *rb);
       e.velocityB = velocityOf(aFirst ? *rb : *ra);
       if (!trigger) {
@@ -448,7 +451,6 @@ struct PhysicsSystem::Impl {
         for (ContactPoint& cp : col.contacts) cp.normal = -cp.normal;
     }
     for (ComponentId id : to) {
-      if (e.kind != EventKind::Exit && (self.isDestroyed() || other.isDestroyed())) return;
       Component* c = w.resolve(id);
       if (!c || !c->isActiveAndEnabled()) continue;
       switch (e.kind) {
@@ -465,7 +467,15 @@ struct PhysicsSystem::Impl {
     }
   }
 
-  static void deliver(const Event& e) {
+  // Once begun, an event reaches every component it was meant for, so that
+  // whoever heard of an entry hears of the exit. An entry whose collider was
+  // destroyed before it came up is dropped with its pair: no exit is owed.
+  void deliver(const Event& e) {
+    if (e.kind != EventKind::Exit && (e.a->isDestroyed() || e.b->isDestroyed())) {
+      auto it = pairs.find(e.pair);
+      if (it != pairs.end() && it->second.a == e.a && it->second.b == e.b) pairs.erase(it);
+      return;
+    }
     deliverSide(e, *e.a, *e.b, false);
     deliverSide(e, *e.b, *e.a, true);
   }
@@ -479,12 +489,13 @@ struct PhysicsSystem::Impl {
     std::erase_if(bodies, [](const auto& b) { return !b->alive; });
   }
 
-  // Brings Bullet's copies up to the transforms scripts and guides have set.
-  void syncColliders() {
+  // Brings Bullet's copies up to the transforms scripts and guides have set:
+  // every collider, or only those riding on bodies (between sub-steps).
+  void syncColliders(bool all) {
     for (auto& up : colliders) {
       ColliderRec& r = *up;
-      if (!r.alive || !r.object) continue;
-      const Transform& t = r.collider->transform();
+      if (!r.alive || !r.object || (!all && !r.body)) continue;
+      const Transform& t = *r.transform;
       if (t.version() == r.version) continue;
       r.version = t.version();
       // Moved under (or out from under) another body?
@@ -589,6 +600,7 @@ void PhysicsSystem::addCollider(Collider& c) {
   auto rec = std::make_unique<ColliderRec>();
   ColliderRec& r = *rec;
   r.collider = &c;
+  r.transform = &c.transform();
   r.serial = im.nextSerial++;
   r.scale = c.transform().lossyScale();
   r.shape = makeShape(c.shape(), r.scale);
@@ -711,16 +723,27 @@ void PhysicsSystem::onPhysicsStep(World&, float dt) {
   im.lastSubsteps = n;
   const float h = dt / static_cast<float>(n);
 
+  // What was destroyed this frame is gone from the physics at once (it is
+  // freed at the end of the frame).
+  for (const auto& b : im.bodies)
+    if (b->alive && b->rb->isDestroyed()) {
+      if (b->rb->guide_) b->rb->guide_->bodyLeft(*b->rb);
+      removeBody(*b->rb);
+    }
+  for (const auto& c : im.colliders)
+    if (c->alive && c->collider->isDestroyed()) removeCollider(*c->collider);
+
   im.syncBodies(dt);
+  im.syncColliders(true);
   for (int i = 0; i < n; ++i) {
     for (RailGuide* g : guides) g->advance(h, gravity_, tracks_);
     im.syncBodies(0);
-    im.syncColliders();
+    im.syncColliders(false);
     im.applyForces();
     for (auto& b : im.bodies) b->stepVelocity = b->rb ? b->rb->velocity_ : Vec3(0);
     im.world.stepSimulation(h, 0, h);
     im.writeBack(h);
-    im.syncColliders();  // triggers riding on dynamic bodies
+    im.syncColliders(false);  // triggers riding on dynamic bodies
     im.scan();
   }
   for (const auto& b : im.bodies) {
@@ -739,7 +762,7 @@ void PhysicsSystem::onAfterPhysicsStep(World&) {
   for (int round = 0; round < 16 && !im.pending.empty(); ++round) {
     std::vector<Event> batch;
     batch.swap(im.pending);
-    for (const Event& e : batch) Impl::deliver(e);
+    for (const Event& e : batch) im.deliver(e);
   }
   im.dispatching = false;
 }
@@ -760,12 +783,12 @@ void PhysicsSystem::onComponentDestroyed(World&, Component& component) {
     if (it->kind == EventKind::Exit) owed.push_back(std::move(*it));
     it = p.erase(it);
   }
-  for (const Event& e : owed) Impl::deliver(e);
+  for (const Event& e : owed) im.deliver(e);
 }
 
 bool PhysicsSystem::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
   Impl& im = *impl_;
-  im.syncColliders();
+  im.syncColliders(true);
   const Vec3 dir = glm::normalize(ray.direction);
   const btVector3 from = bt(ray.origin), to = bt(ray.origin + dir * maxDistance);
 

@@ -91,6 +91,10 @@ void RailGuide::letGo(Rigidbody& body) {
 }
 
 void RailGuide::bodyLeft(Rigidbody& body) {
+  if (body.isDestroyed())
+    bodies_.erase(std::remove_if(bodies_.begin(), bodies_.end(),
+                                 [&](const BodyEntry& e) { return e.body.id() == body.id(); }),
+                  bodies_.end());
   members_.erase(std::remove_if(members_.begin(), members_.end(), [&](const Member& m) { return m.body == &body; }),
                  members_.end());
   body.guide_ = nullptr;
@@ -270,7 +274,7 @@ void RailGuide::join(const std::vector<RailTrack*>& tracks) {
 void RailGuide::advance(float dt, const Vec3& gravity, const std::vector<RailTrack*>& tracks) {
   atEnd_ = false;
   if (members_.empty()) return;
-  if (onTrack_ && !route_.isValid()) needsJoin_ = true;
+  if (onTrack_ && !route_.isValid(world())) needsJoin_ = true;
   if (needsJoin_) join(tracks);
   if (!onTrack_) {
     for (Member& m : members_) {

@@ -88,10 +88,9 @@ void RailRoute::trim(double from, double to) {
   while (segments_.size() > 1 && segments_.back().start > to) segments_.pop_back();
 }
 
-bool RailRoute::isValid() const {
-  World* w = World::current();
+bool RailRoute::isValid(const World& world) const {
   for (const Segment& s : segments_) {
-    const Component* c = w ? w->resolve(s.trackId) : nullptr;
+    const Component* c = world.resolve(s.trackId);
     if (c != s.track || !s.track->isActiveAndEnabled() || s.piece >= s.track->pieceCount()) return false;
   }
   return !segments_.empty();

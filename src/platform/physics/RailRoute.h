@@ -14,6 +14,7 @@
 namespace rh {
 
 class RailTrack;
+class World;
 
 class RailRoute {
  public:
@@ -53,7 +54,7 @@ class RailRoute {
   // Drops whole segments outside [from, to]; at least one stays.
   void trim(double from, double to);
   // False when a piece's track has gone or been switched off.
-  bool isValid() const;
+  bool isValid(const World& world) const;
 
   // The route coordinate nearest to `p` among segments overlapping
   // [from, to], and its distance from p.

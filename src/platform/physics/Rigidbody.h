@@ -18,7 +18,8 @@
 // Kinematic bodies are moved only by their transform (scripts), dynamic ones
 // by the physics, which writes their transform after every step; setting the
 // transform of a dynamic body moves it there. A body held by a RailGuide is
-// moved by the guide.
+// moved by the guide alone: its kinematic flag and constraints wait until it
+// is released.
 #include <cstdint>
 
 #include "platform/engine/Component.h"
