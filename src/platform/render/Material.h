@@ -12,6 +12,8 @@
 
 namespace rh {
 
+class Bitmap;  // assets module: a picture in memory
+
 enum class ShaderKind {
   Lit,    // sun, ambient, lamps, fog
   Unlit,  // colour × texture (+ emission), fog
@@ -29,9 +31,11 @@ class Material {
   std::string name;
   ShaderKind shader = ShaderKind::Lit;
   Color color{1, 1, 1, 1};   // multiplies the texture and the vertex colours
-  std::string texture;       // a registered texture's name; empty: none
+  std::string texture;       // a picture of the sprite library by name; empty: none
+  std::shared_ptr<const Bitmap> textureImage;  // a picture made in code; wins over `texture`
   Color emission{0, 0, 0, 1};  // added after lighting, so it glows in the dark
   bool transparent = false;  // blended over the opaque scene, drawn back to front
+  bool doubleSided = false;  // both faces drawn (thin things: leaves, signs, flags)
 
   // Texture scale and offset by property name. Only "_MainTex" is drawn; other
   // names are kept so the game may read back what it wrote.

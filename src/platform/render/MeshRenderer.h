@@ -11,7 +11,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
 #include "platform/render/Bounds.h"
-#include "platform/render/LocalMeshData.h"
+#include "platform/assets/MeshData.h"
 #include "platform/render/Material.h"
 
 namespace rh {

@@ -7,7 +7,7 @@
 
 #include "platform/engine/Handle.h"
 #include "platform/render/Bounds.h"
-#include "platform/render/LocalMeshData.h"
+#include "platform/assets/MeshData.h"
 #include "platform/render/Material.h"
 
 namespace rh {
@@ -25,6 +25,7 @@ struct StaticBatch {
     bool visible = true;
   };
 
+  uint64_t serial = 0;  // unique for the process, so GPU copies never mistake a new batch for a freed one
   MaterialPtr material;
   int layer = 0;
   int cellX = 0, cellZ = 0;

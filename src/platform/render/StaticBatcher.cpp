@@ -30,7 +30,9 @@ StaticBatch& StaticBatcher::batchFor(const MeshRenderer& r) {
   const int layer = r.gameObject().layer();
   for (auto& b : batches_)
     if (b->material == r.sharedMaterial && b->layer == layer && b->cellX == cx && b->cellZ == cz) return *b;
+  static uint64_t nextSerial = 0;
   auto b = std::make_unique<StaticBatch>();
+  b->serial = ++nextSerial;
   b->material = r.sharedMaterial;
   b->layer = layer;
   b->cellX = cx;

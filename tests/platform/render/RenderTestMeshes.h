@@ -2,7 +2,7 @@
 // Small meshes for the render tests.
 #include <memory>
 
-#include "platform/render/LocalMeshData.h"
+#include "platform/assets/MeshData.h"
 
 namespace rh::test {
 

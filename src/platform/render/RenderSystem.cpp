@@ -1,0 +1,99 @@
+#include "platform/render/RenderSystem.h"
+
+#include <epoxy/gl.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/FramePng.h"
+#include "platform/render/GlFrameTarget.h"
+#include "platform/render/GlSceneRenderer.h"
+#include "platform/render/GlTextureCache.h"
+#include "platform/render/GlUiRenderer.h"
+#include "platform/render/TextCache.h"
+#include "platform/ui/UiSystem.h"
+
+namespace rh {
+
+std::unique_ptr<RenderSystem> RenderSystem::open(const WindowSettings& settings) {
+  std::string error;
+  std::unique_ptr<RenderSystem> r(new RenderSystem());
+  r->window_ = Window::open(settings, error);
+  if (!r->window_) {
+    Log::error("no window: " + error);
+    return nullptr;
+  }
+  r->textures_ = std::make_unique<GlTextureCache>();
+  r->text_ = std::make_unique<TextCache>(*r->textures_);
+  r->sceneRenderer_ = std::make_unique<GlSceneRenderer>(*r->textures_);
+  r->uiRenderer_ = std::make_unique<GlUiRenderer>(*r->textures_, *r->text_);
+  r->target_ = std::make_unique<GlFrameTarget>();
+  if (!r->sceneRenderer_->init(error) || !r->uiRenderer_->init(error)) {
+    Log::error("the renderer cannot start: " + error);
+    return nullptr;
+  }
+  return r;
+}
+
+RenderSystem* RenderSystem::of(const World& world) { return world.system<RenderSystem>(); }
+
+// The GL objects go before the context that holds them.
+RenderSystem::~RenderSystem() {
+  uiRenderer_.reset();
+  sceneRenderer_.reset();
+  text_.reset();
+  target_.reset();
+  textures_.reset();
+  window_.reset();
+}
+
+void RenderSystem::onDraw(World& world) {
+  window_->followKeepAwake(world);
+  const Vec2 size = window_->drawableSize();
+  scene_.gather(world);
+  if (target_->begin(static_cast<int>(size.x), static_cast<int>(size.y))) {
+    if (scene_.cameras().empty()) {
+      glClearColor(0, 0, 0, 1);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+    sceneRenderer_->draw(scene_, size);
+    uiRenderer_->draw(UiSystem::drawList(world, size), size);
+    target_->present();
+  }
+  window_->swap();
+
+  const SceneDrawStats& s = sceneRenderer_->stats();
+  ++stats_.frames;
+  stats_.cameras = s.cameras;
+  stats_.drawCalls = s.drawCalls + uiRenderer_->drawCalls();
+  stats_.triangles = s.triangles;
+  stats_.batches = s.batches;
+  stats_.culled = s.culled;
+
+  text_->endFrame();
+  if (stats_.frames % 120 == 0) {
+    textures_->sweep();
+    sceneRenderer_->sweep(scene_);
+  }
+  // Events that arrive now are the next frame's input.
+  window_->pumpEvents(world, InputSystem::of(world));
+}
+
+std::vector<uint8_t> RenderSystem::readFrame(int& width, int& height) const { return target_->read(width, height); }
+
+bool RenderSystem::saveScreenshot(const std::string& path) const {
+  int w = 0, h = 0;
+  const std::vector<uint8_t> rgba = readFrame(w, h);
+  if (rgba.empty()) {
+    Log::error("no frame has been drawn yet, so there is no screenshot for '" + path + "'");
+    return false;
+  }
+  if (!writeFramePng(path, w, h, rgba)) {
+    Log::error("the screenshot cannot be written to '" + path + "'");
+    return false;
+  }
+  Log::info("screenshot " + std::to_string(w) + "x" + std::to_string(h) + " written to '" + path + "'");
+  return true;
+}
+
+}  // namespace rh

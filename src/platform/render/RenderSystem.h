@@ -1,0 +1,70 @@
+#pragma once
+// The renderer in the frame: in the draw phase it draws every camera of the
+// world, then the interface on top, shows the frame, and hands the window's
+// events to the input module for the next frame.
+//
+// A headless run has no RenderSystem at all: nothing is opened or drawn, and
+// the components (cameras, renderers, lights) are plain data there.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Math.h"
+#include "platform/engine/System.h"
+#include "platform/render/RenderScene.h"
+#include "platform/render/Window.h"
+
+namespace rh {
+
+class GlFrameTarget;
+class GlSceneRenderer;
+class GlTextureCache;
+class GlUiRenderer;
+class TextCache;
+
+struct RenderStats {
+  uint64_t frames = 0;
+  size_t cameras = 0;
+  size_t drawCalls = 0;  // 3D and interface
+  size_t triangles = 0;
+  size_t batches = 0;    // static batches drawn
+  size_t culled = 0;
+};
+
+class RenderSystem final : public System {
+ public:
+  // Opens the window and the renderer. Null, with an error line giving the
+  // reason, when there is no display or no OpenGL 3.3 core context.
+  static std::unique_ptr<RenderSystem> open(const WindowSettings& settings);
+  static RenderSystem* of(const World& world);
+  ~RenderSystem() override;
+
+  const char* systemName() const override { return "render"; }
+  void onDraw(World& world) override;
+
+  // Writes the last drawn frame as a PNG. False (and an error line) before
+  // the first frame or when the file cannot be written.
+  bool saveScreenshot(const std::string& path) const;
+  // The last drawn frame, RGBA, top row first; empty before the first frame.
+  std::vector<uint8_t> readFrame(int& width, int& height) const;
+
+  Vec2 screenSize() const { return window_->drawableSize(); }
+  Window& window() { return *window_; }
+  RenderScene& scene() { return scene_; }
+  const RenderStats& stats() const { return stats_; }
+
+ private:
+  RenderSystem() = default;
+
+  std::unique_ptr<Window> window_;
+  std::unique_ptr<GlTextureCache> textures_;
+  std::unique_ptr<TextCache> text_;
+  std::unique_ptr<GlSceneRenderer> sceneRenderer_;
+  std::unique_ptr<GlUiRenderer> uiRenderer_;
+  std::unique_ptr<GlFrameTarget> target_;
+  RenderScene scene_;
+  RenderStats stats_;
+};
+
+}  // namespace rh

@@ -1,0 +1,189 @@
+#include "platform/render/Window.h"
+
+#include <SDL2/SDL.h>
+
+#include <cctype>
+#include <epoxy/gl.h>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/input/Input.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+// Mesa's software rasteriser allocates from its JIT-compiled code and the X
+// client libraries keep a buffer or two until exit; the leak checker cannot
+// trace either to a library. Our own allocations are C++ ones and stay checked.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:__interceptor_realloc\nleak:__interceptor_calloc\nleak:libdbus-1.so\n";
+}
+#endif
+
+namespace rh {
+
+std::string Window::keyName(int code) {
+  struct Named {
+    SDL_Keycode key;
+    const char* name;
+  };
+  static constexpr Named kNames[] = {
+      {SDLK_SPACE, "Space"},        {SDLK_RETURN, "Return"},      {SDLK_KP_ENTER, "Return"},
+      {SDLK_ESCAPE, "Escape"},      {SDLK_TAB, "Tab"},            {SDLK_BACKSPACE, "Backspace"},
+      {SDLK_DELETE, "Delete"},      {SDLK_INSERT, "Insert"},      {SDLK_HOME, "Home"},
+      {SDLK_END, "End"},            {SDLK_PAGEUP, "PageUp"},      {SDLK_PAGEDOWN, "PageDown"},
+      {SDLK_UP, "Up"},              {SDLK_DOWN, "Down"},          {SDLK_LEFT, "Left"},
+      {SDLK_RIGHT, "Right"},        {SDLK_LSHIFT, "Left Shift"},  {SDLK_RSHIFT, "Right Shift"},
+      {SDLK_LCTRL, "Left Ctrl"},    {SDLK_RCTRL, "Right Ctrl"},   {SDLK_LALT, "Left Alt"},
+      {SDLK_RALT, "Right Alt"},     {SDLK_MINUS, "-"},            {SDLK_EQUALS, "="},
+      {SDLK_COMMA, ","},            {SDLK_PERIOD, "."},           {SDLK_SLASH, "/"},
+      {SDLK_F1, "F1"},              {SDLK_F2, "F2"},              {SDLK_F3, "F3"},
+      {SDLK_F4, "F4"},              {SDLK_F5, "F5"},              {SDLK_F6, "F6"},
+      {SDLK_F7, "F7"},              {SDLK_F8, "F8"},              {SDLK_F9, "F9"},
+      {SDLK_F10, "F10"},            {SDLK_F11, "F11"},            {SDLK_F12, "F12"},
+  };
+  if (code >= SDLK_a && code <= SDLK_z) return std::string(1, static_cast<char>(std::toupper(code)));
+  if (code >= SDLK_0 && code <= SDLK_9) return std::string(1, static_cast<char>(code));
+  for (const Named& n : kNames)
+    if (n.key == code) return n.name;
+  return {};
+}
+
+std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
+  // Set before SDL starts: fingers and the mouse each report once, as themselves.
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("SDL video cannot start: ") + SDL_GetError();
+    return nullptr;
+  }
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::unique_ptr<Window> w(new Window());
+  w->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, settings.width,
+                                settings.height, flags);
+  if (!w->window_) {
+    error = std::string("the window cannot be opened: ") + SDL_GetError();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
+  w->context_ = SDL_GL_CreateContext(w->window_);
+  if (!w->context_) {
+    error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
+    return nullptr;  // the destructor closes the window
+  }
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." + std::to_string(epoxy_gl_version() % 10) +
+            " is too old; 3.3 is needed";
+    return nullptr;
+  }
+  if (settings.vsync) SDL_GL_SetSwapInterval(1);
+  SDL_EnableScreenSaver();
+  Log::info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", OpenGL " +
+            reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  return w;
+}
+
+Window::~Window() {
+  if (awake_) SDL_EnableScreenSaver();
+  if (context_) SDL_GL_DeleteContext(context_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+Vec2 Window::drawableSize() const {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Vec2 Window::windowSize() const {
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+bool Window::fullscreen() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; }
+
+void Window::setFullscreen(bool on) { SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0); }
+
+void Window::followKeepAwake(const World& world) {
+  if (world.keepScreenAwake() == awake_) return;
+  awake_ = world.keepScreenAwake();
+  if (awake_)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::pumpEvents(World& world, Input* input) {
+  const Vec2 drawable = drawableSize(), win = windowSize();
+  // Mouse positions come in window coordinates; the game works in drawable pixels.
+  const Vec2 toPixels{win.x > 0 ? drawable.x / win.x : 1.f, win.y > 0 ? drawable.y / win.y : 1.f};
+  if (input) input->setScreenSize(drawable.x, drawable.y);
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        world.requestQuit();
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) world.requestQuit();
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST && input) input->releaseAll();
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && input) {
+          const Vec2 d = drawableSize();
+          input->setScreenSize(d.x, d.y);
+        }
+        break;
+      case SDL_KEYDOWN:
+      case SDL_KEYUP: {
+        const bool down = e.type == SDL_KEYDOWN;
+        if (down && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) setFullscreen(!fullscreen());
+        if (e.key.repeat || !input) break;
+        const std::string name = keyName(e.key.keysym.sym);
+        if (!name.empty()) input->feedKey(name, down);
+        break;
+      }
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        if (!input || e.button.which == SDL_TOUCH_MOUSEID) break;
+        const int button = e.button.button == SDL_BUTTON_LEFT    ? 0
+                           : e.button.button == SDL_BUTTON_RIGHT ? 1
+                           : e.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                  : -1;
+        if (button >= 0)
+          input->feedMouseButton(button, e.type == SDL_MOUSEBUTTONDOWN, static_cast<float>(e.button.x) * toPixels.x,
+                                 static_cast<float>(e.button.y) * toPixels.y);
+        break;
+      }
+      case SDL_MOUSEMOTION:
+        if (input && e.motion.which != SDL_TOUCH_MOUSEID)
+          input->feedMouseMove(static_cast<float>(e.motion.x) * toPixels.x, static_cast<float>(e.motion.y) * toPixels.y);
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
+      case SDL_FINGERUP: {
+        if (!input) break;
+        input->setTouchScreen(true);
+        const TouchAction action = e.type == SDL_FINGERDOWN   ? TouchAction::Down
+                                   : e.type == SDL_FINGERUP   ? TouchAction::Up
+                                                              : TouchAction::Move;
+        // Finger positions come as fractions of the window.
+        input->feedTouch(static_cast<int64_t>(e.tfinger.fingerId), action, e.tfinger.x * drawable.x,
+                         e.tfinger.y * drawable.y);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+}  // namespace rh

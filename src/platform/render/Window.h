@@ -1,0 +1,60 @@
+#pragma once
+// The game's window on SDL2 with an OpenGL 3.3 core context (through
+// libepoxy, so it works on GLX and EGL alike, also with
+// SDL_VIDEODRIVER=offscreen and no X server).
+//
+// Its events feed the input module: keys by name, mouse buttons and fingers in
+// drawable pixels (origin top-left, +y down). SDL's own mouse-from-touch and
+// touch-from-mouse copies are switched off, so no press counts twice. F11
+// toggles fullscreen; closing the window asks the world to quit.
+#include <memory>
+#include <string>
+
+#include "platform/engine/Math.h"
+
+struct SDL_Window;
+
+namespace rh {
+
+class Input;
+class World;
+
+struct WindowSettings {
+  std::string title = "Railhead";
+  int width = 1280, height = 800;  // window size, in screen coordinates
+  bool fullscreen = false;
+  bool vsync = true;
+};
+
+class Window {
+ public:
+  // Null, with the reason in `error`, when SDL video or a GL 3.3 core context
+  // cannot be had.
+  static std::unique_ptr<Window> open(const WindowSettings& settings, std::string& error);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // In pixels: larger than the window size on high-DPI screens.
+  Vec2 drawableSize() const;
+  Vec2 windowSize() const;
+  bool fullscreen() const;
+  void setFullscreen(bool on);
+
+  // Hands the queued events to `input` (may be null) and the world.
+  void pumpEvents(World& world, Input* input);
+  // The screen may sleep unless the world keeps it awake.
+  void followKeepAwake(const World& world);
+  void swap();
+
+  // The input module's name for an SDL key code; empty for keys it has no name for.
+  static std::string keyName(int sdlKeycode);
+
+ private:
+  Window() = default;
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool awake_ = false;
+};
+
+}  // namespace rh
