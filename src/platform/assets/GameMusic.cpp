@@ -83,6 +83,10 @@ std::vector<Note> fromGrid(const std::vector<GridNote>& grid, float velocity, in
   return out;
 }
 
+// The music loops play at full volume under effects played at 0.3, so they
+// are mastered about 9 dB below the jingles to sit beneath the train.
+constexpr float kBedPeak = 0.3f;
+
 void master(SoundBuffer& b, float room, float wet, float peak) {
   Reverb::apply(b, room, 0.45f, wet);
   b.removeDc();
@@ -209,7 +213,7 @@ AudioClipData menuLoop() {
   // A little snare run at the end of the loop leads back to the top.
   for (int i = 0; i < 4; ++i) s.hit(31.0 + 0.25 * i, snareDrum(0.35f + 0.12f * i, 800 + i), 0.16f);
   SoundBuffer& b = s.buffer();
-  master(b, 0.6f, 0.22f, 0.8f);
+  master(b, 0.6f, 0.22f, kBedPeak);
   return b.toClip("MenuMusic");
 }
 
@@ -265,7 +269,7 @@ AudioClipData levelLoop() {
   }
   for (int i = 0; i < 4; ++i) s.hit(47.0 + 0.25 * i, snareDrum(0.4f + 0.12f * i, 800 + i), 0.18f);
   SoundBuffer& b = s.buffer();
-  master(b, 0.55f, 0.18f, 0.8f);
+  master(b, 0.55f, 0.18f, kBedPeak);
   return b.toClip("LevelMusic");
 }
 

@@ -52,7 +52,8 @@ TEST(AudioClipLibrary, EveryClipHasItsShapeLevelAndSeams) {
     EXPECT_LE(clip->lengthSeconds(), e.maxSeconds);
     // Loud enough to be heard, never past full scale.
     EXPECT_LE(clip->peak(), 1.f);
-    EXPECT_GE(clip->peak(), 0.5f);
+    // Music loops are mastered low to sit under the effects.
+    EXPECT_GE(clip->peak(), e.loop && e.channels == 2 ? 0.25f : 0.5f);
     const size_t last = clip->frameCount() - 1;
     for (int ch = 0; ch < clip->channels; ++ch) {
       if (e.loop) {
