@@ -2,10 +2,11 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/assets/Bitmap.h"
+#include "platform/assets/PngFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/FramePng.h"
 #include "platform/render/GlFrameTarget.h"
 #include "platform/render/GlSceneRenderer.h"
 #include "platform/render/GlTextureCache.h"
@@ -88,7 +89,9 @@ bool RenderSystem::saveScreenshot(const std::string& path) const {
     Log::error("no frame has been drawn yet, so there is no screenshot for '" + path + "'");
     return false;
   }
-  if (!writeFramePng(path, w, h, rgba)) {
+  Bitmap image(w, h);
+  image.bytes() = rgba;
+  if (!writePng(path, image)) {
     Log::error("the screenshot cannot be written to '" + path + "'");
     return false;
   }

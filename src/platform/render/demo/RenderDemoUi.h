@@ -1,6 +1,5 @@
 #pragma once
-// The render demo's interface, apart from the 3D scene so that neither file
-// needs both the interface's and the assets' picture types.
+// The render demo's interface: a label, a slider and a button over the scene.
 namespace rh {
 class Component;
 class World;
