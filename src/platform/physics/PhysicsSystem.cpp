@@ -31,6 +31,7 @@ struct Proxy {
 struct ColliderRec {
   Collider* collider = nullptr;
   const Transform* transform = nullptr;
+  const Transform* parent = nullptr;  // when the body it moves with was found
   uint32_t serial = 0;
   std::unique_ptr<btCollisionShape> shape;
   Vec3 scale{1, 1, 1};
@@ -314,6 +315,7 @@ struct PhysicsSystem::Impl {
 
   void attach(ColliderRec& r, BodyRec* b) {
     r.body = b;
+    r.parent = r.transform->parent();
     r.collider->attached_ = b ? b->rb : nullptr;
     if (!b) {
       addStandalone(r);
@@ -499,10 +501,13 @@ struct PhysicsSystem::Impl {
       if (t.version() == r.version) continue;
       r.version = t.version();
       // Moved under (or out from under) another body?
-      if (BodyRec* b = bodyFor(*r.collider, nullptr); b != r.body) {
-        detach(r);
-        attach(r, b);
-        continue;
+      if (t.parent() != r.parent) {
+        r.parent = t.parent();
+        if (BodyRec* b = bodyFor(*r.collider, nullptr); b != r.body) {
+          detach(r);
+          attach(r, b);
+          continue;
+        }
       }
       const Vec3 scale = t.lossyScale();
       if (scale != r.scale) {

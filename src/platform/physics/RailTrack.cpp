@@ -55,11 +55,10 @@ BoxCollider& RailTrack::addGateBox(int index, Transform& parent, const std::stri
     const float half = 0.5f * p.length() / p.radius();
     across += p.radius() * (1.f - std::cos(half));
   }
-  const Vec3 up = a.up;
-  const Vec3 middle = p.isArc() ? 0.5f * (a.position + b.position) + 0.5f * (p.at(0.5f * p.length()).position -
-                                                                          0.5f * (a.position + b.position))
-                                : 0.5f * (a.position + b.position);
-  const RailPose local{middle, lookRotation(dir, up)};
+  // An arc's box sits halfway between its chord and its middle.
+  const Vec3 chordMiddle = 0.5f * (a.position + b.position);
+  const Vec3 middle = p.isArc() ? 0.5f * (chordMiddle + p.at(0.5f * p.length()).position) : chordMiddle;
+  const RailPose local{middle, lookRotation(dir, a.up)};
   const RailPose world = worldPose(local);
   GameObject& o = this->world().createObject(name, &parent);
   o.transform().setPositionAndRotation(world.position, world.rotation);

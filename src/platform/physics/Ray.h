@@ -1,20 +1,15 @@
 #pragma once
-// A ray and what a ray cast hit.
+// What a ray cast hit (the ray itself is the engine's).
 #include <cstdint>
 
 #include "platform/engine/Math.h"
+#include "platform/engine/Ray.h"
 
 namespace rh {
 
 class Collider;
 class GameObject;
 class Rigidbody;
-
-struct Ray {
-  Vec3 origin{0, 0, 0};
-  Vec3 direction{0, 0, 1};  // unit length
-  Vec3 at(float distance) const { return origin + direction * distance; }
-};
 
 // Valid until colliders change; keep an ObjectRef to hold on to the object.
 struct RaycastHit {
