@@ -5,6 +5,7 @@
 #include "frontend/GameScenes.h"
 #include "platform/runner/App.h"
 #include "platform/runner/EngineDemo.h"
+#include "play/GamePlayTrace.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
   rh::App app(*options);
   app.setSetup([](rh::App& a) {
     registerGlobalVariables();
+    registerGamePlayVariables();
     rh::registerEngineDemo(a.world());
     registerGameScenes(a.world());
   });

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Log.h"
+#include "platform/engine/Variables.h"
+#include "play/GamePlayTrace.h"
 #include "support/LevelTestScene.h"
 
 namespace {
@@ -191,6 +193,26 @@ TEST(LevelLifecycle, TheLightsButtonSwitchesTheLampsOnlyWhileDriving) {
   EXPECT_TRUE(lamp.enabled());
   level.tap("Light");
   EXPECT_FALSE(lamp.enabled());
+}
+
+TEST(LevelLifecycle, TheTraceReadsTheLevelsFiguresAndNullWithoutALevel) {
+  registerGamePlayVariables();
+  const rh::Variables& vars = rh::Variables::global();
+  const char* names[] = {"m_fTrainSpeed", "f_DiffInSpeed",        "mb_IsBreak", "TrainDirection",
+                         "ReverseDone",   "m_iSpeedLimiterValue", "SpeedText",  "mi_XPPoint"};
+  {
+    rh::World empty;
+    for (const char* n : names) EXPECT_TRUE(vars.get(n).is_null()) << n;
+  }
+  LevelTestScene level;
+  level.startDriving();
+  level.setWheelSpeed(10);
+  level.frame(2);
+  EXPECT_EQ(vars.get("m_fTrainSpeed"), 20);
+  EXPECT_EQ(vars.get("SpeedText"), "20");
+  EXPECT_EQ(vars.get("m_iSpeedLimiterValue"), 60);
+  EXPECT_EQ(vars.get("TrainDirection"), 1);
+  EXPECT_EQ(vars.get("mb_IsBreak"), false);
 }
 
 }  // namespace
