@@ -16,6 +16,7 @@
 extern "C" const char* __lsan_default_suppressions() {
   return "leak:__interceptor_realloc\nleak:__interceptor_calloc\nleak:libdbus-1.so\n";
 }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
 
 namespace rh {

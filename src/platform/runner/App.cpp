@@ -9,6 +9,8 @@
 #include "platform/engine/Random.h"
 #include "platform/engine/Variables.h"
 #include "platform/prefs/PreferencesFile.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/demo/RenderDemo.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/runner/TraceWriter.h"
@@ -81,6 +83,18 @@ bool App::initDevices() {
   // Device backends (window and renderer, sound) are added here as they are built.
   // Sound never fails the run: without a device it goes silent after one warning.
   world_.addSystem(createAudioSystem(options_.headless));
+  if (!options_.headless) {
+    WindowSettings window;
+    window.width = options_.width;
+    window.height = options_.height;
+    window.fullscreen = options_.fullscreen;
+    // Screenshot and fixed-step runs draw their frames as fast as they can.
+    window.vsync = options_.screenshot.empty() && !options_.fixedDt;
+    auto render = RenderSystem::open(window);
+    if (!render) return false;
+    RenderSystem& r = world_.addSystem(std::move(render));
+    setScreenshotWriter([&r](const std::string& path) { return r.saveScreenshot(path); });
+  }
   return true;
 }
 
@@ -96,6 +110,7 @@ int App::run() {
   addBuiltinVerbs();
   addUiVerbs(verbs_, world_);
   registerUiDemo(world_);
+  registerRenderDemo(world_);
   if (setup_) setup_(*this);
 
   std::vector<ScriptCommand> commands;
