@@ -106,6 +106,14 @@ void TrainMovementScript::Drive() {
   const int direction = LevelEnabler::TrainDirection;
   const bool reverseDone = LevelEnabler::ReverseDone;
 
+  // Torques pile up until the next physics step, which comes every 0.02 s
+  // whatever the frame rate: each frame pushes for its share of a step, so
+  // the train pulls the same on a fast screen as on a slow one.
+  const float share = dt / world().time().fixedDeltaTime;
+  auto push = [share](rh::Rigidbody* wheel, float torque) {
+    if (wheel) wheel->addRelativeTorque({torque * share, 0, 0});
+  };
+
   currentMaxSpeed = std::clamp(_fMaxSpeedOfTrain * throttle, 0.f, _fMaxSpeedOfTrain);
   ISBreak = director && director->mb_IsBreak;
 
@@ -114,15 +122,14 @@ void TrainMovementScript::Drive() {
     if (ISBreak) {
       // The brake itself is the wheels' drag; this only stops the drive.
       _fTrainMoveVelocity = -1;
-      if (wheel) wheel->addRelativeTorque({-1, 0, 0});
+      push(wheel, -1);
     } else if (direction == 1) {
       // Slower still as the train nears its top speed.
       const float rate = m_fTrainSpeed < std::trunc(_fMaxSpeedOfTrain) - 50.f ? 0.005f : 0.007f;
       dragSpeed = rate;
       fTrainMaximumTorque = throttle * K;
       _fTrainMoveVelocity = easeToward(_fTrainMoveVelocity, fTrainMaximumTorque, rate * dt);
-      if (wheel && m_fTrainSpeed < currentMaxSpeed)
-        wheel->addRelativeTorque({_fTrainMoveVelocity * static_cast<float>(direction), 0, 0});
+      if (m_fTrainSpeed < currentMaxSpeed) push(wheel, _fTrainMoveVelocity * static_cast<float>(direction));
     } else if (direction == -1) {
       fTrainMaximumTorque = K * 0.5f * throttle;
       if (m_fTrainSpeed > 1 && !reverseDone)
@@ -132,7 +139,7 @@ void TrainMovementScript::Drive() {
       _fTrainMoveVelocity = easeToward(_fTrainMoveVelocity, fTrainMaximumTorque, dragSpeed * dt);
       // Once it has stood still in reverse the train backs up at a crawl only.
       const bool drive = (m_fTrainSpeed < currentMaxSpeed && !reverseDone) || (m_fTrainSpeed < 5 && reverseDone);
-      if (wheel && drive) wheel->addRelativeTorque({_fTrainMoveVelocity * static_cast<float>(direction), 0, 0});
+      if (drive) push(wheel, _fTrainMoveVelocity * static_cast<float>(direction));
     }
   }
 }

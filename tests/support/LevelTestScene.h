@@ -97,9 +97,9 @@ class LevelTestScene {
     for (int i = 0; i < n; ++i) world.tick(kFrame);
   }
   // Runs whole frames for at least `seconds` of real time.
-  void run(float seconds) {
-    const int n = static_cast<int>(seconds / kFrame + 0.5f);
-    frame(n);
+  void run(float seconds, float dt = kFrame) {
+    const int n = static_cast<int>(seconds / dt + 0.5f);
+    for (int i = 0; i < n; ++i) world.tick(dt);
   }
 
   GamePlayManager& director() const { return *GamePlayManager::Instance(); }

@@ -225,4 +225,18 @@ TEST(TrainMovement, OnTheRailsFullThrottlePullsAwayAndTheBrakeStopsTheTrain) {
   EXPECT_FALSE(level.director().mb_IsBreak);
 }
 
+TEST(TrainMovement, TheTrainPullsTheSameAtAnyFrameRate) {
+  float speeds[2] = {};
+  const float rates[2] = {50, 144};
+  for (int i = 0; i < 2; ++i) {
+    LevelTestScene level({.physics = true, .K = 20000, .topSpeed = 120});
+    level.startDriving();
+    level.accelerator().setValue(1);
+    level.run(10, 1 / rates[i]);
+    speeds[i] = glm::length(level.wheel(0).velocity());
+  }
+  EXPECT_GT(speeds[0], 5);
+  EXPECT_NEAR(speeds[1], speeds[0], 0.05f * speeds[0]) << "at 50 and 144 frames a second";
+}
+
 }  // namespace
