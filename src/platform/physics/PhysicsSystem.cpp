@@ -157,12 +157,12 @@ Vec3 velocityOf(const ColliderRec& c) { return c.body ? c.body->stepVelocity : V
 }  // namespace
 
 struct PhysicsSystem::Impl {
+  PairFilter filter;  // outlives the broadphase that calls it
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
-  PairFilter filter;
 
   std::vector<std::unique_ptr<ColliderRec>> colliders;
   std::vector<std::unique_ptr<BodyRec>> bodies;  // parents before children

@@ -14,6 +14,8 @@
 //
 // Forces and torques are continuous: what is added between two physics steps
 // (from any number of frames) acts over the next step and is then cleared.
+// A force meant to last should be added in onFixedUpdate, or weighed by the
+// frame's share of a step (deltaTime / 0.02 s) when added every frame.
 //
 // Kinematic bodies are moved only by their transform (scripts), dynamic ones
 // by the physics, which writes their transform after every step; setting the
