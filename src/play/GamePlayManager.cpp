@@ -49,8 +49,10 @@ struct SceneLookup {
   rh::World& world;
   std::vector<std::string> missing;
 
+  // Only active objects: the trains' hidden templates carry some of the
+  // same names.
   rh::GameObject* object(const char* name) {
-    rh::GameObject* o = world.find(name, true);
+    rh::GameObject* o = world.find(name);
     if (!o) missing.emplace_back(name);
     return o;
   }
@@ -484,7 +486,7 @@ void GamePlayManager::ResetDirectionChangeValue(eDIRECTION_TO_CHANGE changeInDir
 }
 
 void GamePlayManager::SetSpeedLimit(int speedLimit) {
-  rh::GameObject* o = world().find("MaxSpeedText", true);
+  rh::GameObject* o = world().find("MaxSpeedText");
   _SpeedLimitText = o ? o->getComponent<rh::Text>() : nullptr;
   if (rh::Text* label = _SpeedLimitText.get()) label->text = std::to_string(speedLimit);
 }

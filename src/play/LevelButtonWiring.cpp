@@ -2,6 +2,7 @@
 
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "audio/SoundController.h"
 #include "core/GlobalVariables.h"
@@ -40,16 +41,19 @@ void LevelButtonWiring::registerMethods(rh::Methods<LevelButtonWiring>& m) {
 }
 
 void LevelButtonWiring::onStart() {
-  std::string missing;
-  for (const char* name : kButtons) {
-    rh::GameObject* o = world().find(name, true);
-    rh::Button* button = o ? o->getComponent<rh::Button>() : nullptr;
-    if (!button) {
-      missing += (missing.empty() ? "" : ", ") + std::string(name);
-      continue;
+  // Pop-ups share names ("Retry" and "Home" are on more than one): every
+  // button of a listed name is wired.
+  std::vector<bool> found(std::size(kButtons), false);
+  for (rh::Button* button : world().findObjectsOfType<rh::Button>(true)) {
+    for (size_t i = 0; i < std::size(kButtons); ++i) {
+      if (button->gameObject().name() != kButtons[i]) continue;
+      button->listen(rh::PointerEventType::Click, *this, "OnButtonClick");
+      found[i] = true;
     }
-    button->listen(rh::PointerEventType::Click, *this, "OnButtonClick");
   }
+  std::string missing;
+  for (size_t i = 0; i < std::size(kButtons); ++i)
+    if (!found[i]) missing += (missing.empty() ? "" : ", ") + std::string(kButtons[i]);
   if (!missing.empty()) rh::Log::warning("LevelButtonWiring: the level has no button " + missing);
 }
 

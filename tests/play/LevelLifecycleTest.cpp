@@ -115,6 +115,20 @@ TEST(LevelLifecycle, RetryFromThePauseReloadsTheLevelAtNormalSpeed) {
   EXPECT_EQ(GlobalVariables::mGameState, State::GamePlay);
 }
 
+TEST(LevelLifecycle, TheFailedPopUpsOwnRetryButtonRetriesOnceTheLevelHasFailed) {
+  LevelTestScene level;
+  level.startDriving();
+  rh::GameObject& retry = level.object("LevelFailed").transform().find("Retry")->gameObject();
+  const GamePlayManager* before = &level.director();
+  level.tap(retry);
+  level.frame();
+  EXPECT_EQ(GamePlayManager::Instance(), before) << "not while driving";
+  GlobalVariables::mGameState = State::LevelFailed;
+  level.tap(retry);
+  level.frame();
+  EXPECT_NE(GamePlayManager::Instance(), before);
+}
+
 TEST(LevelLifecycle, LeavingForAMenuThatIsNotThereKeepsTheLevelPaused) {
   LevelTestScene level;
   level.startDriving();

@@ -104,19 +104,25 @@ class LevelTestScene {
 
   GamePlayManager& director() const { return *GamePlayManager::Instance(); }
   TrainMovementScript& train() const { return *TrainMovementScript::Instance(); }
-  rh::GameObject& object(const std::string& name) const { return *world.find(name, true); }
+  // The active object of that name, else a hidden one (the train template
+  // carries some of the level's names).
+  rh::GameObject& object(const std::string& name) const {
+    rh::GameObject* o = world.find(name);
+    return o ? *o : *world.find(name, true);
+  }
   rh::Rigidbody& wheel(size_t i) const { return *train()._WheelRigidBodys.at(i).get(); }
   rh::Rigidbody& engine() const { return *train()._EngineRigidBody.get(); }
   rh::Slider& accelerator() const { return *object("Accelerometer").getComponent<rh::Slider>(); }
   rh::Slider& directionSlider() const { return *object("DirectionChangeSlider").getComponent<rh::Slider>(); }
   std::string text(const std::string& name) const { return object(name).getComponent<rh::Text>()->text; }
   bool canvasShown(const std::string& name) const { return object(name).getComponent<rh::Canvas>()->enabled(); }
-  bool cockpitShown() const { return object("Cockpit").activeSelf(); }
+  bool cockpitShown() const { return director().Cockpit->activeSelf(); }
   GameTimerHandler& timer() const { return *GameTimerHandler::Instance(); }
 
   // A tap on a button (down and up on it), as the interface reports it.
-  void tap(const std::string& name) {
-    rh::GameObject& o = object(name);
+  void tap(const std::string& name) { tap(object(name)); }
+  void tap(rh::GameObject& o) {
+    const std::string& name = o.name();
     rh::PointerEvent e;
     e.type = rh::PointerEventType::Click;
     e.objectName = name;
@@ -223,6 +229,7 @@ class LevelTestScene {
     ButtonAnims& failed = popUp(w, "LevelFailed", root);
     label(w, "LF_Coins", failed.gameObject());
     label(w, "LF_Distance", failed.gameObject());
+    for (const char* name : {"Retry", "Home"}) button(w, name, failed.gameObject());
 
     rh::GameObject& level = w.createObject("Level");
     level.addComponent<GamePlayManager>();

@@ -169,6 +169,8 @@ TEST(TrainManager, CopiesTheChosenTrainToTheStartAndSwitchesOnTheCamera) {
   EXPECT_EQ(train->transform().position(), rh::Vec3(0, 0, 50));
   EXPECT_TRUE(trains._smoothFollow->enabled());
   EXPECT_EQ(&TrainMovementScript::Instance()->gameObject(), train);
+  level.frame();
+  EXPECT_TRUE(level.director().Cockpit->transform().isChildOf(train->transform())) << "the copy's cab, not the template's";
 
   GlobalVariables::i_CurrentTrainSelected = 3;
   trains.RequestToInstantiateTrain();
