@@ -3,6 +3,7 @@
 
 #include "core/GlobalVariablesTrace.h"
 #include "frontend/GameScenes.h"
+#include "play/LevelBenchmark.h"
 #include "platform/runner/App.h"
 #include "platform/runner/EngineDemo.h"
 #include "play/GamePlayTrace.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     // elsewhere gets them first, as a player's run would.
     if (!a.options().scene.empty() && a.options().scene != kFirstScene) createPersistentObjects(a.world());
   });
+  app.setBench(runLevelBenchmark);
   app.setDefaultScene(kFirstScene);
   return app.run();
 }
