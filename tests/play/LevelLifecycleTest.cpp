@@ -229,4 +229,29 @@ TEST(LevelLifecycle, TheTraceReadsTheLevelsFiguresAndNullWithoutALevel) {
   EXPECT_EQ(vars.get("mb_IsBreak"), false);
 }
 
+TEST(LevelLifecycle, ALevelMissingItsInterfaceSaysWhatIsMissingAndRunsOn) {
+  testing_support::resetGlobals();
+  rh::World world;
+  world.createObject("Level").addComponent<GamePlayManager>();
+  world.createObject("SpeedText").addComponent<rh::RectTransform>();  // no label on it
+  rh::LogCapture log;
+  world.tick(0.02f);
+  ASSERT_TRUE(log.containsPrefix("GamePlayManager: the level has no "));
+  std::string line;
+  for (const std::string& t : log.texts())
+    if (t.rfind("GamePlayManager: the level has no ", 0) == 0) line = t;
+  for (const char* name : {"Accelerometer", "PausePopUp", "LevelData", "SpeedText's component"})
+    EXPECT_NE(line.find(name), std::string::npos) << name;
+  GamePlayManager& d = *GamePlayManager::Instance();
+  d.EnablePausePopUp();
+  for (int i = 0; i < 50; ++i) world.tick(0.02f);
+  EXPECT_EQ(GlobalVariables::mGameState, State::Pause);
+  d.ClosePausePopUp();
+  d.SetWarningText("x", {1, 1, 1, 1}, 0);
+  d.OnChangeCameraButtonClick();
+  d.doorclose();
+  for (int i = 0; i < 100; ++i) world.tick(0.02f);
+  EXPECT_EQ(GlobalVariables::mGameState, State::GamePlay) << "the door sequence still starts driving";
+}
+
 }  // namespace
