@@ -110,39 +110,43 @@ void main() {
 )";
 
 constexpr const char* kSkyVs = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+out vec3 vRay;
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  // Before the divide by w the far-plane point is linear across the screen, so
+  // the ray interpolates exactly and the fragments only normalise it.
+  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
+  vRay = far.xyz - uEye * far.w;
+  // On the far plane: drawn after the opaque pass, it shades only the pixels
+  // nothing else covered.
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFs = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
 uniform int uHasSun;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
-uniform float uSunSize;
+uniform vec2 uSunDisc;  // cosines of the disc's solid core and of its rim
 uniform int uFog;
 uniform vec3 uFogColor;
 out vec4 fragColor;
 void main() {
-  vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  vec3 dir = normalize(vRay);
   float h = dir.y;
-  vec3 c = h >= 0.0 ? mix(uHorizon, uTop, pow(h, 0.55)) : mix(uHorizon, uGround, pow(-h, 0.35));
+  vec3 c = h >= 0.0 ? mix(uHorizon, uTop, sqrt(h) * (1.1 - 0.1 * h)) : mix(uHorizon, uGround, sqrt(sqrt(-h)));
   if (uHasSun != 0) {
-    float cosAngle = dot(dir, -uSunDir);
-    float angle = acos(clamp(cosAngle, -1.0, 1.0));
-    float disc = 1.0 - smoothstep(uSunSize * 0.8, uSunSize, angle);
+    float cosAngle = max(dot(dir, -uSunDir), 0.0);
+    float disc = smoothstep(uSunDisc.y, uSunDisc.x, cosAngle);
     // A tight halo round the disc and a broad brightening of that side of the sky.
-    float halo = pow(max(cosAngle, 0.0), 400.0) * 0.45 + pow(max(cosAngle, 0.0), 8.0) * 0.14;
+    float c2 = cosAngle * cosAngle, c4 = c2 * c2, c8 = c4 * c4;
+    float halo = exp2(400.0 * log2(max(cosAngle, 1e-4))) * 0.45 + c8 * 0.14;
     c = mix(c + uSunColor * halo, min(uSunColor * 1.25 + 0.15, vec3(1.0)), disc);
   }
   // Distant fog hides the line where the ground meets the sky.
@@ -220,10 +224,18 @@ void GlSceneRenderer::uploadVertices(GpuMesh& g, const MeshData& mesh) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(), GL_STATIC_DRAW);
 }
 
-void GlSceneRenderer::uploadIndices(GpuMesh& g, const std::vector<uint32_t>& indices) {
+void GlSceneRenderer::uploadIndices(GpuMesh& g, const std::vector<uint32_t>& indices, size_t vertexCount) {
   glBindVertexArray(g.vao);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-               GL_STATIC_DRAW);
+  if (vertexCount <= 65536) {
+    const std::vector<uint16_t> shorts(indices.begin(), indices.end());
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)), shorts.data(),
+                 GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_SHORT;
+  } else {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    g.indexType = GL_UNSIGNED_INT;
+  }
   g.indexCount = static_cast<int>(indices.size());
 }
 
@@ -240,9 +252,9 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const M
   if (mesh->indices.empty()) {
     std::vector<uint32_t> seq(mesh->positions.size());
     for (size_t i = 0; i < seq.size(); ++i) seq[i] = static_cast<uint32_t>(i);
-    uploadIndices(g, seq);
+    uploadIndices(g, seq, seq.size());
   } else {
-    uploadIndices(g, mesh->indices);
+    uploadIndices(g, mesh->indices, mesh->positions.size());
   }
   return &g;
 }
@@ -255,7 +267,7 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::batchFor(const StaticBatch& b) {
     g.indexRevision = 0;
   }
   if (g.indexRevision != b.indexRevision) {
-    uploadIndices(g, b.drawIndices);
+    uploadIndices(g, b.drawIndices, b.merged.positions.size());
     g.indexRevision = b.indexRevision;
   }
   return &g;
@@ -354,20 +366,24 @@ void GlSceneRenderer::drawSky(const Camera& camera, float aspect, const Material
   sky_.set("uFog", settings.fog ? 1 : 0);
   sky_.set("uFogColor", rgb(settings.fogColor));
   sky_.set("uInvViewProj", glm::inverse(camera.viewProjection(aspect)));
+  sky_.set("uEye", camera.transform().position());
   sky_.set("uTop", rgb(sky.skyTop));
   sky_.set("uHorizon", rgb(sky.skyHorizon));
   sky_.set("uGround", rgb(sky.skyGround));
   sky_.set("uHasSun", lights.hasSun ? 1 : 0);
   sky_.set("uSunDir", lights.sunDirection);
   sky_.set("uSunColor", rgb(sky.sunColor));
-  sky_.set("uSunSize", sky.sunSize);
-  glDisable(GL_DEPTH_TEST);
+  sky_.set("uSunDisc", Vec2(std::cos(sky.sunSize * 0.8f), std::cos(sky.sunSize)));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
+  boundMaterial_ = nullptr;  // the surface program's state is untouched, but its cull setting is not
 }
 
 void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera, Vec2 size) {
@@ -388,8 +404,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   switch (camera.clearMode) {
     case ClearMode::Sky:
       if (sky) {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        drawSky(camera, aspect, *sky, lights, *settings);
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the scene leaves
         break;
       }
       [[fallthrough]];
@@ -417,10 +432,16 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   setFrameUniforms(camera, aspect, scene, lights);
+  bool drawSkyHere = sky && camera.clearMode == ClearMode::Sky;
   bool mirrored = false;
   for (size_t i = 0; i < items_.size(); ++i) {
     const DrawItem& d = items_[i];
     if (i == firstTransparent) {
+      if (drawSkyHere) {
+        drawSky(camera, aspect, *sky, lights, *settings);
+        drawSkyHere = false;
+        surface_.use();
+      }
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
@@ -435,11 +456,12 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     surface_.set("uModel", d.model);
     surface_.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
     glBindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
+    glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<size_t>(g->indexCount / 3);
     if (d.batch) ++stats_.batches;
   }
+  if (drawSkyHere) drawSky(camera, aspect, *sky, lights, *settings);
   glFrontFace(GL_CW);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);

@@ -45,6 +45,7 @@ class GlSceneRenderer {
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
+    unsigned indexType = 0;  // GL_UNSIGNED_SHORT where every index fits, else GL_UNSIGNED_INT
     uint64_t vertexRevision = 0, indexRevision = 0;
     std::weak_ptr<const MeshData> source;
   };
@@ -56,7 +57,7 @@ class GlSceneRenderer {
   GpuMesh* meshFor(const std::shared_ptr<const MeshData>& mesh);
   GpuMesh* batchFor(const StaticBatch& batch);
   static void uploadVertices(GpuMesh& g, const MeshData& mesh);
-  static void uploadIndices(GpuMesh& g, const std::vector<uint32_t>& indices);
+  static void uploadIndices(GpuMesh& g, const std::vector<uint32_t>& indices, size_t vertexCount);
   static void release(GpuMesh& g);
 
   GlTextureCache& textures_;

@@ -80,6 +80,8 @@ void RenderSystem::onDraw(World& world) {
   window_->pumpEvents(world, InputSystem::of(world));
 }
 
+void RenderSystem::finishFrame() const { glFinish(); }
+
 std::vector<uint8_t> RenderSystem::readFrame(int& width, int& height) const { return target_->read(width, height); }
 
 bool RenderSystem::saveScreenshot(const std::string& path) const {

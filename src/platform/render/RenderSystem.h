@@ -49,6 +49,9 @@ class RenderSystem final : public System {
   // The last drawn frame, RGBA, top row first; empty before the first frame.
   std::vector<uint8_t> readFrame(int& width, int& height) const;
 
+  // Blocks until the GPU has finished every frame handed to it (benchmarks).
+  void finishFrame() const;
+
   Vec2 screenSize() const { return window_->drawableSize(); }
   Window& window() { return *window_; }
   RenderScene& scene() { return scene_; }

@@ -39,6 +39,8 @@ struct StaticBatch {
   uint64_t indexRevision = 0;
 
   size_t triangleCount() const { return drawIndices.size() / 3; }
+  // Vertices of every member, merged or about to be.
+  size_t vertexCount = 0;
 
   // Work the batcher owes this batch before the next draw.
   bool needsMerge = false;

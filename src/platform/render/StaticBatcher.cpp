@@ -28,8 +28,11 @@ StaticBatch& StaticBatcher::batchFor(const MeshRenderer& r) {
   const int cx = static_cast<int>(std::floor(c.x / cellSize_));
   const int cz = static_cast<int>(std::floor(c.z / cellSize_));
   const int layer = r.gameObject().layer();
+  const size_t vertices = r.mesh->positions.size();
   for (auto& b : batches_)
-    if (b->material == r.sharedMaterial && b->layer == layer && b->cellX == cx && b->cellZ == cz) return *b;
+    if (b->material == r.sharedMaterial && b->layer == layer && b->cellX == cx && b->cellZ == cz &&
+        (b->vertexCount + vertices <= kMaxBatchVertices || b->members.empty()))
+      return *b;
   static uint64_t nextSerial = 0;
   auto b = std::make_unique<StaticBatch>();
   b->serial = ++nextSerial;
@@ -51,6 +54,7 @@ void StaticBatcher::update(const std::vector<MeshRenderer*>& staticRenderers) {
       MeshRenderer* r = m.renderer.get();
       if (!stillFits(r, b, m)) {
         memberOf_.erase(m.renderer.id());
+        b.vertexCount -= m.mesh->positions.size();
         b.members.erase(b.members.begin() + static_cast<std::ptrdiff_t>(i));
         b.needsMerge = true;
         continue;
@@ -71,6 +75,7 @@ void StaticBatcher::update(const std::vector<MeshRenderer*>& staticRenderers) {
     m.renderer = r;
     m.mesh = r->mesh;
     m.visible = r->isActiveAndEnabled();
+    b.vertexCount += r->mesh->positions.size();
     b.members.push_back(std::move(m));
     b.needsMerge = true;
     memberOf_[r->id()] = &b;

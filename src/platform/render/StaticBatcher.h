@@ -16,6 +16,10 @@ class MeshRenderer;
 
 class StaticBatcher {
  public:
+  // A batch stays within 16-bit indices: they are cheaper to fetch, and a
+  // software rasteriser handles a few mid-sized draws better than one huge one.
+  static constexpr size_t kMaxBatchVertices = 65535;
+
   explicit StaticBatcher(float cellSize = 64.f) : cellSize_(cellSize) {}
 
   // Brings the batches up to date with the static renderers drawn this frame

@@ -2,6 +2,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <malloc.h>
+
 #include <cctype>
 #include <epoxy/gl.h>
 
@@ -82,6 +84,12 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
             " is too old; 3.3 is needed";
     return nullptr;
   }
+  // Mesa's software rasteriser allocates and frees vertex buffers of several
+  // megabytes for every large draw. Left to its defaults, glibc hands that
+  // memory back to the kernel each time and the next frame faults it all in
+  // again, which costs more than drawing the triangles.
+  mallopt(M_MMAP_THRESHOLD, 32 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   if (settings.vsync) SDL_GL_SetSwapInterval(1);
   SDL_EnableScreenSaver();
   Log::info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", OpenGL " +

@@ -101,6 +101,15 @@ TEST_F(BatchingTest, DestroyedMovedAndRematerialisedMembersAreFollowed) {
   EXPECT_EQ(batcher.batches().size(), 1u);
 }
 
+TEST_F(BatchingTest, ABatchStaysWithinSixteenBitIndices) {
+  const size_t cubes = StaticBatcher::kMaxBatchVertices / 24 + 10;  // 24 vertices a cube
+  for (size_t i = 0; i < cubes; ++i) place({float(i % 50), 0, float(i / 50)}, stone);
+  update();
+  ASSERT_EQ(batcher.batches().size(), 2u);
+  for (const auto& b : batcher.batches()) EXPECT_LE(b->merged.positions.size(), StaticBatcher::kMaxBatchVertices);
+  EXPECT_EQ(batchedTriangles(), cubes * 12);
+}
+
 TEST_F(BatchingTest, MirroredMembersKeepTheirFacesPointingOut) {
   MeshRenderer& r = place({0, 0, 0}, stone);
   r.transform().setLocalScale({-1, 1, 1});
