@@ -4,6 +4,7 @@
 #include "core/GameManager.h"
 #include "frontend/TitlePageHandler.h"
 #include "platform/engine/World.h"
+#include "play/LevelScenes.h"
 
 void createPersistentObjects(rh::World& world) {
   world.createObject("GameManager").addComponent<GameManager>();
@@ -17,4 +18,5 @@ void registerGameScenes(rh::World& world) {
     // Until the menus exist the title leads straight into the first level.
     title.sceneName = "Level1";
   });
+  registerLevelScenes(world);
 }

@@ -1,0 +1,184 @@
+#include "play/LevelBuilder.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "audio/GameSounds.h"
+#include "cameras/CameraSmoothFollowWithRotation.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/tween/TweenSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/UiSystem.h"
+#include "play/CatchTrainHandler.h"
+#include "play/GamePlayManager.h"
+#include "play/GameTimerHandler.h"
+#include "play/LevelButtonWiring.h"
+#include "play/LevelData.h"
+#include "play/LevelEnabler.h"
+#include "play/LevelLayout.h"
+#include "play/LevelMaterials.h"
+#include "play/MeshBins.h"
+#include "play/SceneryBuilder.h"
+#include "play/Terrain.h"
+#include "play/TrackBuilder.h"
+#include "play/TrackSideBuilder.h"
+#include "play/UiLayout.h"
+#include "presentation/DesktopControls.h"
+#include "train/HornCheckScript.h"
+#include "train/TrainBreakScript.h"
+#include "train/TrainManager.h"
+#include "train/TrainTemplates.h"
+
+using rh::GameObject;
+using rh::Vec3;
+
+namespace {
+
+void environment(rh::World& world, const EnvironmentInfo& env, const LevelMaterials& materials) {
+  GameObject& o = world.createObject("Environment");
+  auto& settings = o.addComponent<rh::RenderSettings>();
+  settings.ambientLight = env.ambient;
+  settings.fog = true;
+  settings.fogMode = rh::FogMode::ExponentialSquared;
+  settings.fogColor = env.fogColor;
+  settings.fogDensity = env.fogDensity;
+  settings.skybox = materials.sky;
+  GameObject& sunObject = world.createObject("Sun", &o.transform());
+  const float el = glm::radians(env.sunElevation), az = glm::radians(env.sunAzimuth);
+  // The sun shines along its forward axis: from the sky down onto the land.
+  const Vec3 towardsSun{std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
+  sunObject.transform().setRotation(rh::lookRotation(-towardsSun, rh::kForward));
+  auto& sun = sunObject.addComponent<rh::Light>();
+  sun.type = rh::LightType::Directional;
+  sun.color = env.sunColor;
+  sun.intensity = env.sunIntensity;
+  settings.sun = &sun;
+}
+
+// Interface elements that carry a game behaviour, by the name the layout gives it.
+void attachBehaviour(GameObject& element, const std::string& behaviour) {
+  if (behaviour == "brake") {
+    element.addComponent<TrainBreakScript>();
+  } else if (behaviour == "reverse") {
+    auto& r = element.addComponent<TrainBreakScript>();
+    r.isReverse = true;
+    r.ReverseButtons = {"RoundButtonOrange", "RoundButtonGrey"};
+  } else if (behaviour == "horn") {
+    element.addComponent<HornCheckScript>();
+  } else if (behaviour == "timer") {
+    element.addComponent<GameTimerHandler>();
+  } else if (behaviour == "direction") {
+    // The switch offer's slider returns to the middle on release (its
+    // controller comes with the switches).
+  } else {
+    rh::Log::warning("hud layout: element '" + element.name() + "' asks for an unknown behaviour '" + behaviour + "'");
+  }
+}
+
+}  // namespace
+
+LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionPtr& levelPtr,
+                                        const std::vector<TrainInfo>& trains) {
+  const LevelDefinition& level = *levelPtr;
+  Stats stats;
+  if (!rh::PhysicsSystem::of(world)) world.addSystem(std::make_unique<rh::PhysicsSystem>());
+  rh::TweenSystem::install(world);
+  rh::UiSystem::install(world);
+
+  const LevelMaterials materials = LevelMaterials::make(level.environment);
+  environment(world, level.environment, materials);
+
+  // ---- the land, the line and what stands by it ------------------------------------
+  Terrain terrain(level);
+  TrackSideBuilder side(level, terrain, materials);
+  SceneryBuilder scenery(level, terrain, materials);
+  side.plan();
+  scenery.plan();
+  MeshBins bins;
+  for (Terrain::Chunk& chunk : terrain.meshes()) bins.addWorld(chunk.mesh, materials.ground);
+  for (const rh::MeshData& water : terrain.water()) bins.addWorld(water, materials.water);
+  TrackBuilder track(level, terrain, materials);
+  track.buildLooks(bins);
+  side.build(bins);
+  scenery.build(bins);
+  stats.triangles = bins.triangleCount();
+  stats.trees = scenery.treeCount();
+  GameObject& sceneryRoot = world.createObject("Scenery");
+  stats.staticRenderers = bins.emit(world, &sceneryRoot.transform(), "Static");
+  track.buildRails(world, nullptr);
+  GameObject& places = world.createObject("TrackSide");
+  side.buildMarkers(world, &places.transform());
+
+  // ---- the level's own objects -----------------------------------------------------
+  GameObject& dataObject = world.createObject("LevelData");
+  dataObject.addComponent<LevelData>()._levelInfo = level.levelInfo;
+  dataObject.addComponent<LevelLayout>().definition = levelPtr;
+  for (size_t i = 0; i < level.viewpoints.size(); ++i) {
+    GameObject& p = world.createObject("Pos" + std::to_string(i + 1));
+    p.transform().setPosition(level.viewpoints[i].position);
+    p.transform().lookAt(level.viewpoints[i].lookAt);
+  }
+  world.createObject("Snow");
+  world.createObject("Rain_Drop");
+
+  GameObject& cameraObject = world.createObject("Main Camera");
+  cameraObject.setTag("MainCamera");
+  if (!level.viewpoints.empty()) {
+    cameraObject.transform().setPosition(level.viewpoints[0].position);
+    cameraObject.transform().lookAt(level.viewpoints[0].lookAt);
+  }
+  auto& camera = cameraObject.addComponent<rh::Camera>();
+  camera.fieldOfView = 55;
+  camera.nearClip = 0.3f;
+  camera.farClip = 1600;
+  camera.backgroundColor = level.environment.fogColor;
+  auto& follow = cameraObject.addComponent<CameraSmoothFollowWithRotation>();
+  follow.setEnabled(false);  // the train manager switches it on once the train exists
+
+  // ---- the interface -------------------------------------------------------------------
+  GameObject& ui = world.createObject("UI");
+  std::string error;
+  const bool hud = UiLayout::build(
+      world, &ui.transform(), UiLayout::path("hud"),
+      [](GameObject& element, const std::string& behaviour, const rh::DataReader&) { attachBehaviour(element, behaviour); },
+      error);
+  if (!hud) rh::Log::error("The level's interface could not be built: " + error);
+  if (GameObject* reverse = world.find("Reverse", true))
+    if (auto* script = reverse->getComponent<TrainBreakScript>()) script->reverseIndication = world.find("ReverseMarker", true);
+
+  // ---- the director and its helpers ------------------------------------------------------
+  GameObject& director = world.createObject("Level");
+  director.addComponent<GamePlayManager>();
+  director.addComponent<LevelEnabler>();
+  auto& wiring = director.addComponent<LevelButtonWiring>();
+  auto& boarding = director.addComponent<CatchTrainHandler>();
+  boarding.btnDoor = {world.find("DoorOpen", true), world.find("DoorClose", true)};
+  director.addComponent<DesktopControls>();
+  // The wiring looks its buttons up by name and takes the first of each; the
+  // pop-ups repeat some names (Retry, Home), so the later ones are wired here.
+  std::map<std::string, int> seen;
+  // (A name the wiring does not route is ignored by it, so any repeat may be wired.)
+  for (rh::Button* b : world.findObjectsOfType<rh::Button>(true))
+    if (seen[b->gameObject().name()]++ > 0) b->listen(rh::PointerEventType::Click, wiring, "OnButtonClick");
+  createSoundController(world, &director.transform());
+
+  // ---- the trains ------------------------------------------------------------------------
+  GameObject& templates = world.createObject("TrainTemplates");
+  const std::vector<GameObject*> made = TrainTemplates::build(world, &templates.transform(), trains, materials);
+  GameObject& start = world.createObject("TrainStartPoint");
+  const rh::RailPoint at = level.track.pointAt(level.trainStart);
+  start.transform().setPositionAndRotation(at.position, rh::lookRotation(at.tangent, rh::kUp));
+  GameObject& managerObject = world.createObject("TrainManager");
+  auto& manager = managerObject.addComponent<TrainManager>();
+  for (GameObject* t : made) manager._DiffTrains.emplace_back(t);
+  manager._trainPos = &start;
+  manager._smoothFollow = &follow;
+  return stats;
+}

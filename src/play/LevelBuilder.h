@@ -1,0 +1,28 @@
+#pragma once
+// Builds a level scene from its checked definition: sky, sun and fog; the
+// ground and the scenery as static batches; the track and what stands beside
+// it; the fly-through viewpoints "Pos1".."Pos3"; "LevelData"; the train start
+// point with TrainManager and the five train templates; the camera; the HUD
+// and pop-ups from assets/ui/hud.json; and the level's director and helpers.
+#include <string>
+#include <vector>
+
+#include "play/LevelDefinition.h"
+#include "train/TrainCatalog.h"
+
+namespace rh {
+class World;
+}
+
+class LevelBuilder {
+ public:
+  struct Stats {
+    size_t staticRenderers = 0;
+    size_t triangles = 0;
+    size_t trees = 0;
+  };
+
+  // The trains must be a checked catalogue (TrainCatalog); the interface
+  // layout is read from assets/ui/hud.json.
+  static Stats build(rh::World& world, const LevelDefinitionPtr& level, const std::vector<TrainInfo>& trains);
+};

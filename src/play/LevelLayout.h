@@ -1,0 +1,15 @@
+#pragma once
+// The level as its file described it, kept on the "LevelData" object for the
+// parts of the level that place themselves along the track (stations,
+// signals, speed limits, horn zones, camera spots, tunnels, weather).
+#include "platform/engine/Component.h"
+#include "play/LevelDefinition.h"
+
+class LevelLayout : public rh::Component {
+  RH_COMPONENT(LevelLayout)
+
+ public:
+  static LevelLayout* Instance();
+
+  LevelDefinitionPtr definition;
+};

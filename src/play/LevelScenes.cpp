@@ -1,0 +1,54 @@
+#include "play/LevelScenes.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "play/LevelBuilder.h"
+#include "play/LevelLoader.h"
+#include "train/TrainCatalog.h"
+
+namespace {
+
+// What the check read, handed to the builder that follows it.
+struct Checked {
+  LevelDefinitionPtr level;
+  std::vector<TrainInfo> trains;
+};
+
+std::optional<std::string> read(const std::string& path, Checked& out) {
+  std::string error;
+  out.level = LevelLoader::load(path, error);
+  if (!out.level) return error;
+  out.trains = TrainCatalog::load(TrainCatalog::path(), error);
+  if (out.trains.empty()) return error;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> registerLevelScenes(rh::World& world, const std::string& folder) {
+  const std::string dir = folder.empty() ? LevelLoader::levelFolder() : folder;
+  const std::vector<std::string> names = LevelLoader::levelNames(dir);
+  for (const std::string& name : names) {
+    const std::string path = dir + "/" + name + ".json";
+    auto checked = std::make_shared<Checked>();
+    world.registerScene(
+        name,
+        [path, checked](rh::SceneBuild& b) {
+          // A load asked for directly (not through the check) reads the file here.
+          if (!checked->level)
+            if (auto error = read(path, *checked)) {
+              rh::Log::error("Scene '" + b.sceneName + "' couldn't be built: " + *error);
+              return;
+            }
+          Checked taken = std::move(*checked);
+          *checked = {};
+          LevelBuilder::build(b.world, taken.level, taken.trains);
+        },
+        [path, checked](const std::string&) { return read(path, *checked); });
+  }
+  return names;
+}

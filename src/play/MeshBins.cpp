@@ -1,0 +1,47 @@
+#include "play/MeshBins.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/render/MeshRenderer.h"
+
+MeshBins::Bin& MeshBins::bin(const rh::Vec3& at, const rh::MaterialPtr& material, int layer) {
+  const int cx = static_cast<int>(std::floor(at.x / kCell)), cz = static_cast<int>(std::floor(at.z / kCell));
+  Bin& b = bins_[Key{cx, cz, material->name, layer}];
+  b.material = material;
+  b.layer = layer;
+  return b;
+}
+
+void MeshBins::add(const rh::MeshData& part, const rh::Mat4& transform, const rh::MaterialPtr& material, int layer) {
+  bin(rh::Vec3(transform[3]), material, layer).mesh.append(part, transform);
+}
+
+void MeshBins::addWorld(const rh::MeshData& mesh, const rh::MaterialPtr& material, int layer) {
+  if (mesh.empty()) return;
+  const auto b = mesh.bounds();
+  bin((b.min + b.max) * 0.5f, material, layer).mesh.append(mesh);
+}
+
+size_t MeshBins::emit(rh::World& world, rh::Transform* parent, const std::string& prefix) {
+  size_t made = 0;
+  for (auto& [key, b] : bins_) {
+    if (b.mesh.empty()) continue;
+    rh::GameObject& o = world.createObject(
+        prefix + "_" + std::to_string(std::get<0>(key)) + "_" + std::to_string(std::get<1>(key)), parent);
+    o.setLayer(b.layer);
+    auto& r = o.addComponent<rh::MeshRenderer>(std::make_shared<const rh::MeshData>(std::move(b.mesh)), b.material);
+    r.isStatic = true;
+    ++made;
+  }
+  bins_.clear();
+  return made;
+}
+
+size_t MeshBins::triangleCount() const {
+  size_t n = 0;
+  for (const auto& [key, b] : bins_) n += b.mesh.triangleCount();
+  return n;
+}
