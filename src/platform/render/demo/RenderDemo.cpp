@@ -1,5 +1,6 @@
 #include "platform/render/demo/RenderDemo.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/demo/RenderDemoUi.h"
+#include "platform/ui/Image.h"
 
 namespace rh {
 namespace {
@@ -58,6 +60,7 @@ class LampSwitcher final : public Component {
   }
   Ref<Light> lamp;
   Ref<MeshRenderer> bulb;
+  Ref<Image> dial;  // fills up until the next switch
   float period = 2.f;
 
   void onStart() override {
@@ -73,15 +76,20 @@ class LampSwitcher final : public Component {
     apply(!on_);
     invoke("Toggle", period);
   }
+  void onUpdate() override {
+    if (Image* d = dial.get()) d->fillAmount = std::min(1.f, static_cast<float>(world().time().time - since_) / period);
+  }
 
  private:
   void apply(bool on) {
     on_ = on;
+    since_ = world().time().time;
     if (Light* l = lamp.get()) l->setEnabled(on);
     if (MeshRenderer* b = bulb.get()) b->material().emission = on ? Color{1.f, 0.82f, 0.45f, 1} : Color{0, 0, 0, 1};
     Log::info(on ? "render demo lamp on" : "render demo lamp off");
   }
   bool on_ = true;
+  double since_ = 0;
 };
 
 std::shared_ptr<const MeshData> share(MeshData m) { return std::make_shared<const MeshData>(std::move(m)); }
@@ -227,7 +235,7 @@ void buildScene(World& w) {
   switcher.lamp = &light;
   switcher.bulb = &bulb;
 
-  buildRenderDemoUi(w, switcher, scroller);
+  switcher.dial = &buildRenderDemoUi(w, switcher, scroller);
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ Text& label(GameObject& o, const std::string& text, float size, TextAlign align,
 
 }  // namespace
 
-void buildRenderDemoUi(World& w, Component& lamp, Component& scroller) {
+Image& buildRenderDemoUi(World& w, Component& lamp, Component& scroller) {
   UiSystem::install(w);
   GameObject& hud = w.createObject("HUD");
   hud.addComponent<Canvas>();
@@ -89,6 +89,16 @@ void buildRenderDemoUi(World& w, Component& lamp, Component& scroller) {
   b.listen(PointerEventType::Click, lamp, "OnLampButton");
   label(stretched(w, "LampButtonLabel", button.transform()).gameObject(), "Lamp", 34, TextAlign::Center,
         {1, 1, 1, 1});
+
+  // Beside it, a ring that fills up until the lamp switches by itself.
+  RectTransform& dial = element(w, "LampDial", root, {1, 0}, {-300, 52}, {80, 80});
+  dial.gameObject().addComponent<Image>().sprite = "RoundButtonGrey";
+  Image& ring = stretched(w, "LampDialFill", dial.transform()).gameObject().addComponent<Image>();
+  ring.sprite = "RoundButtonGreen";
+  ring.fill = FillDirection::Radial;
+  RectTransform& icon = element(w, "LampDialIcon", dial.transform(), {0.5f, 0.5f}, {0, 0}, {52, 52});
+  icon.gameObject().addComponent<Image>().sprite = "IconLights";
+  return ring;
 }
 
 }  // namespace rh

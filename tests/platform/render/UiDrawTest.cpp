@@ -1,0 +1,118 @@
+// The interface drawn for real: whole, linearly filled and radially filled
+// images, and a label, over a scene with no camera (a black screen).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <vector>
+
+#include "platform/engine/World.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+using namespace rh;
+
+namespace {
+
+class UiDrawTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowSettings ws;
+    ws.vsync = false;
+    auto system = RenderSystem::open(ws);
+    if (!system) GTEST_SKIP() << "no OpenGL 3.3 context here";
+    render = &world.addSystem(std::move(system));
+    canvas = &world.createObject("Canvas").transform();
+    canvas->gameObject().addComponent<Canvas>();
+  }
+  // An element with its bottom-left corner at (x, y) on the 1280 x 800 reference screen.
+  GameObject& element(float x, float y, float w, float h) {
+    GameObject& o = world.createObject("Element", canvas);
+    auto& rt = o.addComponent<RectTransform>();
+    rt.anchorMin = rt.anchorMax = rt.pivot = {0, 0};
+    rt.setAnchoredPosition({x, y});
+    rt.sizeDelta = {w, h};
+    return o;
+  }
+  Image& image(float x, float y, float w, float h, Color c) {
+    auto& im = element(x, y, w, h).addComponent<Image>();
+    im.setColor(c);
+    return im;
+  }
+  void draw() {
+    world.tick(1.f / 60.f);
+    pixels = render->readFrame(width, height);
+  }
+  // Red of a pixel given in reference-screen units (origin bottom-left).
+  int red(float x, float y) const { return channel(x, y, 0); }
+  int channel(float x, float y, int c) const {
+    const int px = static_cast<int>(x), py = height - 1 - static_cast<int>(y);
+    return pixels[(static_cast<size_t>(py) * static_cast<size_t>(width) + static_cast<size_t>(px)) * 4 + c];
+  }
+
+  World world;
+  RenderSystem* render = nullptr;
+  Transform* canvas = nullptr;
+  std::vector<uint8_t> pixels;
+  int width = 0, height = 0;
+};
+
+TEST_F(UiDrawTest, FillsShowTheRightPartOfTheImage) {
+  image(100, 100, 200, 100, {1, 0, 0, 1});
+  Image& half = image(400, 100, 200, 100, {1, 0, 0, 1});
+  half.fill = FillDirection::LeftToRight;
+  half.fillAmount = 0.5f;
+  Image& quarter = image(700, 100, 200, 200, {1, 0, 0, 1});
+  quarter.fill = FillDirection::Radial;  // clockwise from the top: the top-right quarter
+  quarter.fillAmount = 0.25f;
+  Image& gone = image(1000, 100, 100, 100, {1, 0, 0, 1});
+  gone.fill = FillDirection::BottomToTop;
+  gone.fillAmount = 0;
+  draw();
+  ASSERT_EQ(width, 1280);
+  EXPECT_GT(red(200, 150), 250);
+  EXPECT_GT(red(450, 150), 250);
+  EXPECT_LT(red(550, 150), 5);
+  EXPECT_GT(red(850, 250), 250);  // top right
+  EXPECT_LT(red(750, 250), 5);    // top left
+  EXPECT_LT(red(850, 150), 5);    // bottom right
+  EXPECT_LT(red(1050, 150), 5);
+}
+
+TEST_F(UiDrawTest, LaterElementsDrawOverEarlierOnesWithTheirAlpha) {
+  image(100, 100, 300, 300, {1, 0, 0, 1});
+  image(200, 200, 300, 300, {0, 0, 1, 0.5f});
+  draw();
+  EXPECT_GT(red(150, 150), 250);
+  EXPECT_NEAR(red(300, 300), 128, 3);
+  EXPECT_NEAR(channel(300, 300, 2), 128, 3);
+  EXPECT_NEAR(channel(450, 450, 2), 128, 3);  // half blue over black
+}
+
+TEST_F(UiDrawTest, LabelsAreDrawnInsideTheirRectangle) {
+  GameObject& o = element(100, 600, 600, 100);
+  auto& t = o.addComponent<Text>();
+  t.text = "Go Ahead for Next Station";
+  t.fontSize = 40;
+  t.alignment = TextAlign::Left;
+  draw();
+  int lit = 0, outside = 0;
+  for (int y = 0; y < 800; y += 2)
+    for (int x = 0; x < 1280; x += 2) {
+      if (red(float(x), float(y)) < 128) continue;
+      const bool inside = x >= 100 && x < 700 && y >= 600 && y < 700;
+      (inside ? lit : outside) += 1;
+    }
+  EXPECT_GT(lit, 400);
+  EXPECT_EQ(outside, 0);
+  // Left aligned: the first glyph starts near the left edge.
+  bool nearLeftEdge = false;
+  for (int y = 600; y < 700; ++y)
+    for (int x = 100; x < 120; ++x) nearLeftEdge |= red(float(x), float(y)) > 128;
+  EXPECT_TRUE(nearLeftEdge);
+}
+
+}  // namespace
