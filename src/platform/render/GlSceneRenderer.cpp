@@ -102,6 +102,10 @@ void main() {
       light += uLampColor[i] * att * (0.25 + 0.75 * max(dot(n, l), 0.0));
     }
     c *= light;
+    // A soft shoulder instead of a hard clip: a white roof in full sun keeps
+    // its shading instead of flattening into one white patch.
+    vec3 over = max(c - 0.8, 0.0);
+    c = min(c, 0.8) + over / (1.0 + over * 5.0);
   }
   c += uEmission;
   c = mix(uFogColor, c, fogFactor(length(vWorld - uEye)));
