@@ -1,6 +1,7 @@
 #include "platform/audio/AudioClip.h"
 
 #include <atomic>
+#include <chrono>
 #include <map>
 
 #include "platform/assets/AudioClipLibrary.h"
@@ -42,6 +43,11 @@ const AudioClipData& AudioClip::data() const {
     data_ = std::move(silence);
   });
   return *data_;
+}
+
+bool AudioClip::isReady() const {
+  if (data_) return true;
+  return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
 }
 
 AudioClipRef AudioClip::create(AudioClipData data) {

@@ -41,6 +41,8 @@ class AudioClip {
   int sampleRate() const { return data().sampleRate; }
   size_t frameCount() const { return data().frameCount(); }
   float lengthSeconds() const { return data().lengthSeconds(); }
+  // False while a named clip is still being made; data() would wait for it.
+  bool isReady() const;
 
  private:
   std::string name_;

@@ -79,9 +79,12 @@ VoiceState HeadlessAudioBackend::state(Voice voice) const {
 }
 
 void HeadlessAudioBackend::update(double seconds) {
+  // A clip still being made has no length yet: its playback runs on and is
+  // judged once the clip is there, so a silent run never waits for synthesis.
+  auto ended = [](const Playback& p) { return p.clip->isReady() && p.position >= p.clip->lengthSeconds(); };
   for (auto& [id, v] : voices_) {
     const double step = seconds * std::max(0.f, v.pitch);
-    if (v.mainPlaying) {
+    if (v.mainPlaying && v.main.clip->isReady()) {
       const double length = v.main.clip->lengthSeconds();
       v.main.position += step;
       if (v.main.position >= length) {
@@ -90,9 +93,11 @@ void HeadlessAudioBackend::update(double seconds) {
         else
           v.mainPlaying = false;
       }
+    } else if (v.mainPlaying) {
+      v.main.position += step;
     }
     for (auto& p : v.oneShots) p.position += step;
-    std::erase_if(v.oneShots, [](const Playback& p) { return p.position >= p.clip->lengthSeconds(); });
+    std::erase_if(v.oneShots, ended);
   }
 }
 
