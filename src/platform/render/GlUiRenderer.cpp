@@ -120,8 +120,7 @@ void GlUiRenderer::radial(const UiDrawItem& item) {
     vertices_.insert(vertices_.end(), {vertex(centre), vertex(rim(angles[i])), vertex(rim(angles[i + 1]))});
 }
 
-void GlUiRenderer::text(const UiDrawItem& item, Vec2 screen) {
-  (void)screen;
+void GlUiRenderer::text(const UiDrawItem& item) {
   const int pixels = static_cast<int>(std::lround(item.fontPixels));
   const TextTexture t = text_.render(item.text, item.font, pixels, item.alignment);
   if (!t.texture) return;
@@ -160,7 +159,7 @@ void GlUiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen) {
   for (const UiDrawItem& item : items) {
     if (item.color.a <= 0) continue;
     if (item.kind == UiDrawItem::Kind::Text) {
-      text(item, screen);
+      text(item);
       continue;
     }
     unsigned tex = item.sprite.empty() ? 0 : textures_.byName(item.sprite, false);
