@@ -102,13 +102,15 @@ TEST(LevelLifecycle, PauseHoldsInStationForPointEightSecondsThenFreezesAndResume
 TEST(LevelLifecycle, RetryFromThePauseReloadsTheLevelAtNormalSpeed) {
   LevelTestScene level;
   level.startDriving();
-  const GamePlayManager* before = &level.director();
+  // A handle, not an address: the new level's director may reuse the old one's memory.
+  const rh::Ref<GamePlayManager> before(&level.director());
   level.tap("PauseButton");
   level.run(1);
   ASSERT_EQ(GlobalVariables::mGameState, State::Pause);
   level.tap("Retry");
   level.frame();
-  EXPECT_NE(GamePlayManager::Instance(), before) << "a new level";
+  EXPECT_FALSE(before) << "the old level is gone";
+  EXPECT_NE(GamePlayManager::Instance(), nullptr) << "a new level";
   EXPECT_FLOAT_EQ(level.world.timeScale(), 1.f);
   EXPECT_EQ(GlobalVariables::mGameState, State::InitialDelay);
   level.startDriving();
@@ -119,14 +121,15 @@ TEST(LevelLifecycle, TheFailedPopUpsOwnRetryButtonRetriesOnceTheLevelHasFailed) 
   LevelTestScene level;
   level.startDriving();
   rh::GameObject& retry = level.object("LevelFailed").transform().find("Retry")->gameObject();
-  const GamePlayManager* before = &level.director();
+  const rh::Ref<GamePlayManager> before(&level.director());
   level.tap(retry);
   level.frame();
-  EXPECT_EQ(GamePlayManager::Instance(), before) << "not while driving";
+  EXPECT_EQ(GamePlayManager::Instance(), before.get()) << "not while driving";
   GlobalVariables::mGameState = State::LevelFailed;
   level.tap(retry);
   level.frame();
-  EXPECT_NE(GamePlayManager::Instance(), before);
+  EXPECT_FALSE(before);
+  EXPECT_NE(GamePlayManager::Instance(), nullptr);
 }
 
 TEST(LevelLifecycle, LeavingForAMenuThatIsNotThereKeepsTheLevelPaused) {

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/engine/Handle.h"
 #include "platform/engine/MethodTable.h"
@@ -61,6 +62,10 @@ class Component {
   virtual void onPointerClick(const PointerEvent& /*e*/) {}
 
   // ---- type, copying, methods (supplied by RH_COMPONENT) ---------------
+  // Which per-frame hooks the type overrides: only those are called, so
+  // thousands of scenery components cost nothing per frame.
+  enum FrameHook : unsigned { kFixedUpdate = 1, kUpdate = 2, kLateUpdate = 4 };
+  virtual unsigned frameHooks() const = 0;
   virtual const char* typeName() const = 0;
   virtual std::unique_ptr<Component> clone() const = 0;
   virtual const MethodTable& methods() const = 0;
@@ -97,10 +102,27 @@ class Component {
   bool destroying_ = false;
 };
 
+namespace detail {
+// True when T inherits the hook untouched from Component. An override T cannot
+// name (private in a base) fails the check, so it counts as an override too.
+using FrameHookFn = void (Component::*)();
+template <class T>
+constexpr bool keepsFixedUpdate = requires { requires std::is_same_v<decltype(&T::onFixedUpdate), FrameHookFn>; };
+template <class T>
+constexpr bool keepsUpdate = requires { requires std::is_same_v<decltype(&T::onUpdate), FrameHookFn>; };
+template <class T>
+constexpr bool keepsLateUpdate = requires { requires std::is_same_v<decltype(&T::onLateUpdate), FrameHookFn>; };
+}  // namespace detail
+
 }  // namespace rh
 
 #define RH_COMPONENT(Type)                                                                      \
  public:                                                                                        \
+  unsigned frameHooks() const override {                                                        \
+    return (::rh::detail::keepsFixedUpdate<Type> ? 0u : kFixedUpdate) |                         \
+           (::rh::detail::keepsUpdate<Type> ? 0u : kUpdate) |                                   \
+           (::rh::detail::keepsLateUpdate<Type> ? 0u : kLateUpdate);                            \
+  }                                                                                             \
   const char* typeName() const override { return #Type; }                                       \
   std::unique_ptr<::rh::Component> clone() const override { return std::make_unique<Type>(*this); } \
   const ::rh::MethodTable& methods() const override { return ::rh::methodTableOf<Type>(); }      \

@@ -94,6 +94,10 @@ void World::attachComponent(GameObject& object, Component& c) {
   slot.generation = nextGeneration();
   c.id_ = {index, slot.generation};
   live_.push_back(&c);
+  const unsigned hooks = c.frameHooks();
+  if (hooks & Component::kFixedUpdate) fixedUpdates_.push_back(&c);
+  if (hooks & Component::kUpdate) updates_.push_back(&c);
+  if (hooks & Component::kLateUpdate) lateUpdates_.push_back(&c);
   if (object.destroying_) {
     c.destroying_ = true;
     return;
@@ -313,6 +317,7 @@ void World::freeObject(GameObject& o) {
 }
 
 void World::flushDestroyed() {
+  if (destroyQueue_.empty() && componentDestroyQueue_.empty()) return;
   flushing_ = true;
   auto objects = std::move(destroyQueue_);
   destroyQueue_.clear();
@@ -338,7 +343,8 @@ void World::flushDestroyed() {
     for (auto& c : o->components_) finish(*c);
 
   auto isGone = [](Component* c) { return c->destroying_; };
-  live_.erase(std::remove_if(live_.begin(), live_.end(), isGone), live_.end());
+  for (auto* list : {&live_, &fixedUpdates_, &updates_, &lateUpdates_})
+    list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isGone), pendingStart_.end());
   batchPending_.erase(std::remove_if(batchPending_.begin(), batchPending_.end(), isGone), batchPending_.end());
 
@@ -366,10 +372,10 @@ void World::flushDestroyed() {
 void World::setTimeScale(float scale) { time_.timeScale = std::max(0.f, scale); }
 
 template <class Fn>
-void World::forEachRunnable(Fn&& fn) {
-  const size_t n = live_.size();
+void World::forEachRunnable(const std::vector<Component*>& list, Fn&& fn) {
+  const size_t n = list.size();
   for (size_t i = 0; i < n; ++i) {
-    Component* c = live_[i];
+    Component* c = list[i];
     if (c->started_ && c->enableNotified_ && !c->destroying_) fn(*c);
   }
 }
@@ -413,7 +419,7 @@ void World::tick(float dt) {
     ++steps;
     time_.inFixedStep = true;
     time_.deltaTime = time_.fixedDeltaTime;
-    forEachRunnable([](Component& c) { c.onFixedUpdate(); });
+    forEachRunnable(fixedUpdates_, [](Component& c) { c.onFixedUpdate(); });
     for (auto& s : systems_) s->onPhysicsStep(*this, time_.fixedDeltaTime);
     for (auto& s : systems_) s->onAfterPhysicsStep(*this);
     time_.inFixedStep = false;
@@ -421,7 +427,7 @@ void World::tick(float dt) {
   }
   if (steps == FrameTime::kMaxStepsPerFrame) fixedAccumulator_ = std::min(fixedAccumulator_, 0.0);
   // 4. frame
-  forEachRunnable([](Component& c) { c.onUpdate(); });
+  forEachRunnable(updates_, [](Component& c) { c.onUpdate(); });
   // 5. delayed calls
   runDelayedCalls();
   // 6. sequences
@@ -429,7 +435,7 @@ void World::tick(float dt) {
   // 7. tweens
   for (auto& s : systems_) s->onAfterUpdate(*this);
   // 8. after frame
-  forEachRunnable([](Component& c) { c.onLateUpdate(); });
+  forEachRunnable(lateUpdates_, [](Component& c) { c.onLateUpdate(); });
   // 9. end of frame
   runSequences(true);
   // 10. destroy flush

@@ -243,7 +243,7 @@ class World {
   void buildScene(const std::string& name, bool async);
   void activateAsyncScene();
   template <class Fn>
-  void forEachRunnable(Fn&& fn);
+  void forEachRunnable(const std::vector<Component*>& list, Fn&& fn);
   bool findable(const GameObject& o, bool includeInactive) const {
     return !o.destroying_ && !o.suspended_ && (includeInactive || o.activeInHierarchy_);
   }
@@ -257,6 +257,8 @@ class World {
   std::vector<uint32_t> freeComponentSlots_;
   std::vector<GameObject*> objects_;  // creation order
   std::vector<Component*> live_;      // creation order
+  // The components with each per-frame hook, in creation order.
+  std::vector<Component*> fixedUpdates_, updates_, lateUpdates_;
   std::vector<Component*> pendingStart_;
   std::vector<Component*> batchPending_;
   int batchDepth_ = 0;

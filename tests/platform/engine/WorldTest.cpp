@@ -387,3 +387,36 @@ TEST(WorldLifetime, AWorldEndsWithSequencesStillWaiting) {
 }
 
 }  // namespace
+
+namespace {
+
+// Per-frame hooks are called for the types that declare them, whatever their access.
+class PrivateTicker : public Component {
+  RH_COMPONENT(PrivateTicker)
+ public:
+  int ticks = 0;
+
+ private:
+  void onUpdate() override { ++ticks; }
+};
+class Quiet : public Component {
+  RH_COMPONENT(Quiet)
+};
+class DerivedTicker : public PrivateTicker {
+  RH_COMPONENT(DerivedTicker)
+};
+
+TEST(FrameHooks, OnlyDeclaredHooksAreCalledAndInheritedOnesCount) {
+  EXPECT_EQ(Quiet().frameHooks(), 0u);
+  EXPECT_EQ(PrivateTicker().frameHooks(), Component::kUpdate);
+  EXPECT_EQ(DerivedTicker().frameHooks(), Component::kUpdate);
+  World w;
+  auto& a = w.createObject("A").addComponent<PrivateTicker>();
+  auto& b = w.createObject("B").addComponent<DerivedTicker>();
+  w.createObject("C").addComponent<Quiet>();
+  for (int i = 0; i < 3; ++i) w.tick(0.01f);
+  EXPECT_EQ(a.ticks, 3);
+  EXPECT_EQ(b.ticks, 3);
+}
+
+}  // namespace
