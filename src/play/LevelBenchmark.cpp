@@ -58,7 +58,7 @@ int runLevelBenchmark(rh::App& app) {
 
   std::printf("scene           %s (%s)\n", scene.c_str(), windowed ? "window" : "headless");
   std::printf("scene build     %.1f ms\n", buildSeconds * 1000.0);
-  std::printf("simulated       %.1f s in %.2f s of real time: %.0fx real time\n", simTime, runSeconds,
+  std::printf("simulated       %.1f s in %.2f s of real time: %.1fx real time\n", simTime, runSeconds,
               simTime / runSeconds);
   std::printf("frames          %ld, %.1f per second\n", frames, frames / runSeconds);
   std::printf("top speed       %d\n", maxSpeed);
