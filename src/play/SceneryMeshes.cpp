@@ -95,22 +95,27 @@ MeshData pine(float height, rh::Noise& v) {
 
 MeshData broadleaf(float height, rh::Noise& v, bool autumn) {
   MeshData m;
-  const Color trunk{0.38f, 0.28f, 0.2f, 1};
-  Color leaf = mix(Color{0.24f, 0.42f, 0.16f, 1}, Color{0.36f, 0.5f, 0.2f, 1}, v.unit());
+  const Color trunk{0.36f, 0.27f, 0.19f, 1};
+  Color leaf = mix(Color{0.22f, 0.36f, 0.14f, 1}, Color{0.34f, 0.45f, 0.18f, 1}, v.unit());
   if (autumn) {
     const Color autumnal[] = {{0.78f, 0.42f, 0.12f, 1}, {0.72f, 0.25f, 0.12f, 1}, {0.8f, 0.62f, 0.18f, 1}, {0.42f, 0.45f, 0.16f, 1}};
     leaf = autumnal[v.nextBits() % 4];
   }
-  place(m, mesh::cylinder(0.06f * height / 3, height * 0.5f, 6, false, trunk), {0, height * 0.25f, 0});
-  const int blobs = 3 + static_cast<int>(v.nextBits() % 2);
-  for (int i = 0; i < blobs; ++i) {
-    const float a = static_cast<float>(i) * 2.4f + v.range(0, 1);
-    const float r = height * v.range(0.2f, 0.3f);
-    const Vec3 at{std::sin(a) * height * 0.14f, height * v.range(0.58f, 0.75f), std::cos(a) * height * 0.14f};
-    MeshData s = mesh::sphere(r, 7, 5, shade(leaf, v.range(0.85f, 1.05f)));
+  place(m, mesh::cylinder(0.045f * height, height * 0.45f, 5, false, trunk), {0, height * 0.22f, 0});
+  // A full crown and two lower lobes, darker underneath where the light does not reach.
+  struct Lobe {
+    Vec3 at;
+    float r;
+  };
+  const float a = v.range(0, 6.28f);
+  const Lobe lobes[] = {{{0, height * 0.66f, 0}, height * 0.3f},
+                        {{std::sin(a) * height * 0.17f, height * 0.52f, std::cos(a) * height * 0.17f}, height * 0.23f},
+                        {{-std::sin(a + 1) * height * 0.16f, height * 0.5f, -std::cos(a + 1) * height * 0.16f}, height * 0.22f}};
+  for (const Lobe& l : lobes) {
+    MeshData s = mesh::sphere(l.r, 6, 4, shade(leaf, v.range(0.88f, 1.06f)));
     for (size_t k = 0; k < s.positions.size(); ++k)
-      if (s.positions[k].y < 0) s.colors[k] = shade(s.colors[k], 0.72f + 0.28f * (1 + s.positions[k].y / r));
-    place(m, s, at, 0, {1, 0.85f, 1});
+      s.colors[k] = shade(s.colors[k], 0.66f + 0.34f * (0.5f + 0.5f * s.positions[k].y / l.r));
+    place(m, s, l.at, v.range(0, 360), {1, 0.86f, 1});
   }
   return m;
 }

@@ -57,8 +57,8 @@ Palette paletteFor(const std::string& theme) {
   if (theme == "hills")
     return {{0.3f, 0.5f, 0.22f, 1}, {0.4f, 0.56f, 0.26f, 1}, {0.56f, 0.58f, 0.32f, 1},
             {0.52f, 0.5f, 0.47f, 1}, {0.42f, 0.36f, 0.28f, 1}, {0.27f, 0.4f, 0.22f, 1}};
-  return {{0.34f, 0.55f, 0.22f, 1}, {0.46f, 0.62f, 0.26f, 1}, {0.62f, 0.62f, 0.32f, 1},
-          {0.55f, 0.52f, 0.47f, 1}, {0.45f, 0.38f, 0.28f, 1}, {0.3f, 0.46f, 0.22f, 1}};
+  return {{0.33f, 0.47f, 0.2f, 1}, {0.47f, 0.56f, 0.27f, 1}, {0.64f, 0.62f, 0.37f, 1},
+          {0.55f, 0.52f, 0.47f, 1}, {0.45f, 0.38f, 0.28f, 1}, {0.26f, 0.38f, 0.19f, 1}};
 }
 
 }  // namespace
@@ -153,10 +153,12 @@ float Terrain::valley(float x, float z) const {
 
 float Terrain::natural(float x, float z, const Near& near) const {
   const float d = near.distance;
-  const float amp = hills_ * (1.2f + 26.f * smoothstep(40.f, 650.f, d));
+  // Gentle swells by the line, rolling hills beyond, a ridge on the horizon.
+  const float amp = hills_ * (3.f + 30.f * smoothstep(30.f, 550.f, d));
   float h = reference(x, z) - 0.4f;
-  h += fbm(x / 300.f, z / 300.f, seed_) * amp;
-  h += fbm(x / 60.f, z / 60.f, seed_ + 50u, 3) * hills_ * 0.9f;
+  h += fbm(x / 320.f, z / 320.f, seed_) * amp;
+  h += fbm(x / 70.f, z / 70.f, seed_ + 50u, 3) * hills_ * 1.6f;
+  h += hills_ * 55.f * smoothstep(450.f, 1000.f, d) * (0.6f + 0.4f * fbm(x / 420.f, z / 420.f, seed_ + 23u, 3));
   return h - valley(x, z);
 }
 
@@ -178,10 +180,15 @@ float Terrain::height(float x, float z) const {
   for (const TunnelPlace& t : level_.tunnels) {
     if (!near.mainLine || near.at < t.from - 60 || near.at > t.to + 60 || near.distance > 160) continue;
     const float outside = std::max(t.from - near.at, near.at - t.to);
-    const float top = near.trackY + kTunnelCover + 12.f * (1 - smoothstep(0.f, 110.f, near.distance)) +
-                      4.f * fbm(x / 40.f, z / 40.f, seed_ + 9u, 2);
-    const float hill = top - 0.7f * std::max(0.f, outside);
-    const float open = outside > 0 ? smoothstep(6.f, 18.f, near.distance) : 1.f;
+    // Inside the portal blocks the ground stays down at the bed, out of sight.
+    if (outside <= 0 && outside > 4.f - kPortalDepth && near.distance < 4.5f) continue;
+    // The hill meets the top of each portal and rises behind it.
+    const float rise = smoothstep(4.f, 30.f, -outside);
+    const float top = near.trackY + kTunnelCover +
+                      rise * (12.f * (1 - smoothstep(0.f, 110.f, near.distance)) + 4.f + 4.f * fbm(x / 40.f, z / 40.f, seed_ + 9u, 2));
+    const float hill = top - 0.45f * std::max(0.f, outside);
+    // In front of a portal the line runs in a cutting that widens away from it.
+    const float open = outside > 0 ? smoothstep(5.f, 12.f + 1.2f * outside, near.distance) : 1.f;
     h = glm::mix(h, std::max(h, hill), open * (1 - smoothstep(110.f, 160.f, near.distance)));
   }
   return h;
@@ -207,6 +214,8 @@ Color Terrain::colour(float x, float z, float h, const Near& near) const {
   Color c = Color::lerp(p.grassA, p.grassB, n);
   c = Color::lerp(c, p.dry, 0.35f * smoothstep(0.55f, 0.9f, 0.5f + 0.5f * fbm(x / 45.f, z / 45.f, seed_ + 99u, 2)));
   c = Color::lerp(c, p.highland, smoothstep(8.f, 30.f, h - near.trackY));
+  // Mottling: meadow patches a few tens of metres across.
+  c = scale(c, 0.9f + 0.2f * (0.5f + 0.5f * fbm(x / 22.f, z / 22.f, seed_ + 131u, 2)));
   for (const Field& f : fields_) {
     const float a = glm::radians(f.heading);
     const Vec2 rel = Vec2(x, z) - f.centre;
@@ -216,31 +225,31 @@ Color Terrain::colour(float x, float z, float h, const Near& near) const {
     if (f.stripe > 0) fc = scale(fc, 0.9f + 0.12f * std::sin(local.x / f.stripe * 6.2832f));
     c = fc;
   }
-  c = Color::lerp(c, p.earth, 1 - smoothstep(3.f, 5.5f, near.distance));
+  c = Color::lerp(c, p.earth, (1 - smoothstep(3.f, 5.5f, near.distance)) * (1 - smoothstep(1.f, 3.f, std::abs(h - near.trackY))));
   for (const Valley& v : valleys_)
-    if (h < v.floorY + 2.f) c = Color::lerp(c, Color{0.55f, 0.5f, 0.38f, 1}, smoothstep(v.floorY + 2.f, v.floorY, h));
+    if (v.hasWater && h < v.floorY + 2.f) c = Color::lerp(c, Color{0.55f, 0.5f, 0.38f, 1}, smoothstep(v.floorY + 2.f, v.floorY, h));
   return c;
 }
 
 Color Terrain::scale(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
 bool Terrain::cutForTunnel(const Vec3& a, const Vec3& b, const Vec3& c) const {
-  // Ground that would cut through a tunnel's bore near its mouths is left
-  // out; the portal blocks cover the gap.
-  const Vec3 m = (a + b + c) / 3.f;
-  const Near near = nearest(m.x, m.z);
-  if (!near.mainLine || near.distance > 9.f) return false;
-  for (const TunnelPlace& t : level_.tunnels) {
-    if (near.at < t.from - 7 || near.at > t.to + 7) continue;
-    const float low = std::min({a.y, b.y, c.y});
-    if (low < near.trackY + kTunnelCover) return true;
+  // Ground that would show inside a tunnel's bore is left out: the slopes
+  // where the hill rises behind the portal blocks.
+  if (level_.tunnels.empty()) return false;
+  const float low = std::min({a.y, b.y, c.y});
+  for (const Vec3* v : {&a, &b, &c}) {
+    const Near near = nearest(v->x, v->z);
+    if (!near.mainLine || near.distance > 4.5f) continue;
+    for (const TunnelPlace& t : level_.tunnels)
+      if (near.at > t.from - 0.3f && near.at < t.to + 0.3f && low < near.trackY + kTunnelCover - 0.5f) return true;
   }
   return false;
 }
 
 std::vector<Terrain::Chunk> Terrain::meshes() const {
   std::vector<Chunk> out;
-  const float margin = 900.f;
+  const float margin = 1200.f;
   const int cx0 = static_cast<int>(std::floor((minX_ - margin) / kChunk));
   const int cx1 = static_cast<int>(std::floor((maxX_ + margin) / kChunk));
   const int cz0 = static_cast<int>(std::floor((minZ_ - margin) / kChunk));
@@ -250,7 +259,7 @@ std::vector<Terrain::Chunk> Terrain::meshes() const {
       const float x0 = static_cast<float>(cx) * kChunk, z0 = static_cast<float>(cz) * kChunk;
       const Near centre = nearest(x0 + kChunk / 2, z0 + kChunk / 2);
       if (centre.distance > margin) continue;
-      const int cells = centre.distance < 140 ? 16 : centre.distance < 340 ? 8 : 4;
+      const int cells = centre.distance < 130 ? 16 : centre.distance < 320 ? 8 : centre.distance < 650 ? 4 : 2;
       const float step = kChunk / static_cast<float>(cells);
       const int n = cells + 1;
       std::vector<Vec3> pos(static_cast<size_t>(n * n));

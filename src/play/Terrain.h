@@ -13,7 +13,8 @@ class Terrain {
  public:
   static constexpr float kChunk = 64.f;        // metres; the renderer batches per cell of this size
   static constexpr float kBedDepth = 1.1f;     // ground under the track, below the rail tops
-  static constexpr float kTunnelCover = 11.5f; // the hill over a tunnel, above the rail tops
+  static constexpr float kTunnelCover = 9.5f;  // the hill over a tunnel, above the rail tops
+  static constexpr float kPortalDepth = 9.f;   // how far a portal's block reaches into its hill
 
   struct Field {
     rh::Vec2 centre, halfSize;

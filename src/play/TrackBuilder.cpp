@@ -70,7 +70,7 @@ rh::ExtrusionProfile boreProfile() {
   }
   p.points.push_back({-3.2f, 3.0f});
   p.points.push_back({-3.2f, -1.2f});
-  for (size_t i = 0; i + 1 < p.points.size(); ++i) p.segmentColors.push_back(scenery::shade(kStone, 0.55f));
+  for (size_t i = 0; i + 1 < p.points.size(); ++i) p.segmentColors.push_back(scenery::shade(kStone, 0.4f));
   return p;
 }
 
@@ -82,7 +82,7 @@ MeshData portal(float width, float height, float depth) {
   const int columns = 24;
   const float r = 3.2f, spring = 3.0f;
   auto archBottom = [&](float x) {
-    if (std::abs(x) >= r) return -1.3f;
+    if (std::abs(x) >= r) return -4.f;
     return spring + std::sqrt(r * r - x * x);
   };
   for (float side : {-1.f, 1.f}) {
@@ -100,8 +100,8 @@ MeshData portal(float width, float height, float depth) {
         const float x0 = xs[k], x1 = xs[k + 1];
         const float mid = (x0 + x1) / 2;
         const bool overArch = std::abs(mid) < r;
-        const float b0 = overArch ? archBottom(x0 < 0 ? std::max(x0, -r + 1e-4f) : std::min(x0, r - 1e-4f)) : -1.3f;
-        const float b1 = overArch ? archBottom(x1 < 0 ? std::max(x1, -r + 1e-4f) : std::min(x1, r - 1e-4f)) : -1.3f;
+        const float b0 = overArch ? archBottom(x0 < 0 ? std::max(x0, -r + 1e-4f) : std::min(x0, r - 1e-4f)) : -4.f;
+        const float b1 = overArch ? archBottom(x1 < 0 ? std::max(x1, -r + 1e-4f) : std::min(x1, r - 1e-4f)) : -4.f;
         const uint32_t a = m.addVertex({x0, b0, z}, n, {0, 0}, face);
         const uint32_t b = m.addVertex({x1, b1, z}, n, {1, 0}, face);
         const uint32_t c = m.addVertex({x1, height, z}, n, {1, 1}, face);
@@ -115,7 +115,7 @@ MeshData portal(float width, float height, float depth) {
   scenery::place(m, mesh::box({width, 0.3f, depth}, scenery::shade(face, 0.9f)), {0, height + 0.15f, depth / 2});
   scenery::place(m, mesh::box({width + 0.6f, 0.5f, 0.8f}, {0.75f, 0.72f, 0.66f, 1}), {0, height + 0.25f, -0.2f});
   for (float side : {-1.f, 1.f})
-    scenery::place(m, mesh::box({0.3f, height + 1.3f, depth}, face), {side * width / 2, (height - 1.3f) / 2, depth / 2});
+    scenery::place(m, mesh::box({0.3f, height + 4.f, depth}, face), {side * width / 2, (height - 4.f) / 2, depth / 2});
   // Keystone ring around the arch.
   for (int i = 0; i <= 12; ++i) {
     const float a = glm::radians(180.f * static_cast<float>(i) / 12.f);
@@ -251,7 +251,7 @@ void TrackBuilder::tunnels(MeshBins& bins) const {
                                   path.begin() + static_cast<long>(std::min(path.size(), first + 9)));
       bins.addWorld(rh::extrude(boreProfile(), part), materials_.painted);
     }
-    const MeshData mouth = portal(18.f, Terrain::kTunnelCover + 0.3f, 9.f);
+    const MeshData mouth = portal(16.f, Terrain::kTunnelCover + 0.3f, Terrain::kPortalDepth);
     for (int side = 0; side < 2; ++side) {
       const float at = side == 0 ? t.from : t.to;
       const rh::RailPoint p = level_.track.pointAt(at);

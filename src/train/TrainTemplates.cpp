@@ -222,7 +222,9 @@ GameObject& TrainTemplates::build(rh::World& w, rh::Transform* parent, const Tra
   const Vec3 eye{steam ? 0.9f : -0.5f, kFloor + 1.75f, cabFront - 1.6f};
   anchor(w, "TrainFrontView", et, eye, eye + Vec3(0, -0.6f, 10));
   anchor(w, "DriverView", et, eye + Vec3(0, 0, 0.4f), eye + Vec3(0, -0.5f, 10.4f));
-  anchor(w, "FreeHandDriverView", et, {0, kFloor + 2.6f, front - 4.f}, {0, kFloor + 2.6f, front + 6.f});
+  // The chase view follows a point a little ahead of the nose, so it looks
+  // over the engine down the line rather than at its roof.
+  anchor(w, "FreeHandDriverView", et, {0, 1.8f, front + 7.f}, {0, 1.8f, front + 17.f});
   anchor(w, "BridgeView_1", et, {16, 4, front + 20}, {0, 2, -10});
 
   // ---- the compartments --------------------------------------------------------------
