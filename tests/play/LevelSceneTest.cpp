@@ -1,0 +1,162 @@
+// Level scenes built from their files: every object the level's parts look up
+// by name is there, the train runs on the rails, and a broken file leaves the
+// running scene as it was.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "cameras/CameraSmoothFollowWithRotation.h"
+#include "core/GlobalVariables.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/World.h"
+#include "platform/physics/RailGuide.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "play/GamePlayManager.h"
+#include "play/LevelData.h"
+#include "play/LevelEnabler.h"
+#include "play/LevelScenes.h"
+#include "presentation/ButtonAnims.h"
+#include "support/LevelTestScene.h"
+#include "support/TempDir.h"
+#include "train/HornCheckScript.h"
+#include "train/TrainBreakScript.h"
+#include "train/TrainManager.h"
+#include "train/TrainMovementScript.h"
+
+namespace {
+
+constexpr float kFrame = 1.f / 60.f;
+
+// A short level: the station, a straight, a curve, a tunnel and a bridge,
+// quick to build for the tests that drive.
+const char* kStraight = R"({
+  "_levelInfo": [{"_LevelNo": 9, "_LevelSec": 120, "_LevelStop": 1, "_LevelMinRewards": 100, "_LevelMaxRewards": 500}],
+  "start": {"train": 115},
+  "track": [{"straight": 1500}, {"curve": 900, "angle": 20, "turn": "left"}, {"straight": 1200}],
+  "viewpoints": [{"position": [20, 8, 60], "lookAt": [0, 2, 110]}, {"position": [-20, 8, 160], "lookAt": [0, 2, 110]},
+                 {"position": [5, 4, 30], "lookAt": [0, 2, 110]}],
+  "scenery": {"trees": 0.1, "houses": 0.2, "fields": 0.2, "hills": 0.5, "poles": false},
+  "stations": [{"name": "Test", "at": 110, "length": 170}],
+  "tunnels": [{"from": 600, "to": 700}],
+  "bridges": [{"from": 900, "to": 960, "depth": 8}]
+})";
+
+class LevelScene : public ::testing::Test {
+ protected:
+  LevelScene() {
+    testing_support::resetGlobals();
+    std::ofstream(dir.file("Straight.json")) << kStraight;
+    std::ofstream(dir.file("Broken.json")) << "{\n  \"_levelInfo\": [],\n  \"track\": []\n}\n";
+  }
+  void run(float seconds) {
+    for (int i = 0; i < static_cast<int>(seconds / kFrame + 0.5f); ++i) world.tick(kFrame);
+  }
+  rh::GameObject* find(const std::string& name) const { return world.find(name, true); }
+
+  testing_support::TempDir dir;
+  rh::World world;
+};
+
+TEST_F(LevelScene, EveryLevelFileIsAScene) {
+  const auto names = registerLevelScenes(world);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Level1"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Level2"), names.end());
+  for (const auto& n : names) EXPECT_TRUE(world.hasScene(n)) << n;
+}
+
+bool inTree(const rh::Transform& t, const std::string& name) {
+  if (t.gameObject().name() == name) return true;
+  for (const rh::Transform* c : t.children())
+    if (inTree(*c, name)) return true;
+  return false;
+}
+
+class GameLevel : public LevelScene, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(GameLevel, HasEveryObjectThePartsLookUp) {
+  registerLevelScenes(world);
+  ASSERT_TRUE(world.loadScene(GetParam()));
+  world.tick(kFrame);
+
+  // The director's interface objects, with the components it takes from them.
+  for (const char* slider : {"Accelerometer", "DirectionChangeSlider"})
+    EXPECT_TRUE(find(slider) && find(slider)->getComponent<rh::Slider>()) << slider;
+  const rh::Slider* accel = find("Accelerometer")->getComponent<rh::Slider>();
+  EXPECT_EQ(accel->minValue, 0.f);
+  EXPECT_EQ(accel->maxValue, 1.f);
+  for (const char* text : {"WarningText", "SpeedText", "MaxSpeedText", "XPGained", "LC_XPEarned", "LC_RewardEarned",
+                           "LF_Coins", "LF_Distance"})
+    EXPECT_TRUE(find(text) && find(text)->getComponent<rh::Text>()) << text;
+  for (const char* popUp : {"LevelComplete", "LevelFailed", "PausePopUp"})
+    EXPECT_TRUE(find(popUp) && find(popUp)->getComponent<ButtonAnims>()) << popUp;
+  for (const char* canvas : {"GamePlayUICanvas", "HUD-Display", "Catch-LeaveTrain", "PausePopUp", "LevelComplete", "LevelFailed"})
+    EXPECT_TRUE(find(canvas) && find(canvas)->getComponent<rh::Canvas>()) << canvas;
+  for (const char* button : {"Brake", "Reverse", "Horn", "CameraButton", "PauseButton", "Light", "DoorOpen", "DoorClose",
+                             "Resume", "Retry", "Home", "Sound", "NextLevel"})
+    EXPECT_TRUE(find(button) && find(button)->getComponent<rh::Button>()) << button;
+  EXPECT_FALSE(find("Brake")->getComponent<TrainBreakScript>()->isReverse);
+  EXPECT_TRUE(find("Reverse")->getComponent<TrainBreakScript>()->isReverse);
+  EXPECT_TRUE(find("Reverse")->getComponent<TrainBreakScript>()->reverseIndication);
+  EXPECT_TRUE(find("Horn")->getComponent<HornCheckScript>());
+  for (const char* name : {"Snow", "Rain_Drop", "Pos1", "Pos2", "Pos3"}) EXPECT_TRUE(find(name)) << name;
+
+  const LevelData* data = find("LevelData")->getComponent<LevelData>();
+  ASSERT_TRUE(data && !data->_levelInfo.empty());
+  EXPECT_EQ(data->_levelInfo.front()._LevelNo, GetParam() == std::string("Level1") ? 1 : 2);
+  EXPECT_GT(data->mi_XPRequired3, 0);
+
+  // The train made from its template at the start point, with the camera anchors.
+  const TrainManager* trains = TrainManager::Instance();
+  ASSERT_TRUE(trains);
+  EXPECT_EQ(trains->_DiffTrains.size(), 5u);
+  rh::GameObject* train = trains->_CurrentTrainObject.get();
+  ASSERT_TRUE(train && train->activeInHierarchy());
+  for (const char* anchor : {"DriverView", "FreeHandDriverView", "FreeDoorView", "BridgeView_1", "TrainFullView",
+                             "TrainFrontView", "Cockpit", "Engine", "Compartment1"})
+    EXPECT_TRUE(inTree(train->transform(), anchor)) << anchor;
+  rh::Camera* camera = rh::Camera::main();
+  ASSERT_TRUE(camera);
+  EXPECT_TRUE(camera->gameObject().getComponent<CameraSmoothFollowWithRotation>()->enabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, GameLevel, ::testing::Values("Level1", "Level2"));
+
+TEST_F(LevelScene, TheTrainStartsAtTheStationAndDrivesAlongTheRails) {
+  registerLevelScenes(world, dir.path().string());
+  ASSERT_TRUE(world.loadScene("Straight"));
+  run(1.5f);
+  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  ASSERT_TRUE(train);
+  const rh::Vec3 start = train->EngineRigidBody()->transform().position();
+  EXPECT_NEAR(start.z, 115.f, 1.f);
+  find("Accelerometer")->getComponent<rh::Slider>()->setValue(1);
+  run(20);
+  const rh::RailGuide* guide = train->gameObject().getComponent<rh::RailGuide>();
+  EXPECT_TRUE(guide->isOnTrack());
+  EXPECT_GE(train->m_fTrainSpeed, 60.f);
+  const rh::Vec3 now = train->EngineRigidBody()->transform().position();
+  EXPECT_GT(now.z - start.z, 150.f);
+  EXPECT_NEAR(now.x, 0.f, 0.05f);  // still on the straight, on its centre line
+}
+
+TEST_F(LevelScene, ABrokenFileStopsWithItsMessageAndTheRunningSceneStays) {
+  registerLevelScenes(world, dir.path().string());
+  ASSERT_TRUE(world.loadScene("Straight"));
+  world.tick(kFrame);
+  rh::LogCapture log;
+  EXPECT_FALSE(world.loadScene("Broken"));
+  EXPECT_TRUE(log.contains("Scene 'Broken' couldn't be loaded: " + dir.file("Broken.json") +
+                           ":2: _levelInfo: needs at least one record"))
+      << (log.texts().empty() ? "" : log.texts().front());
+  world.tick(kFrame);
+  EXPECT_EQ(world.activeSceneName(), "Straight");
+  EXPECT_TRUE(TrainMovementScript::Instance());
+}
+
+}  // namespace
