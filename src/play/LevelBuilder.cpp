@@ -102,7 +102,7 @@ LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionP
   side.plan();
   scenery.plan();
   MeshBins bins;
-  for (Terrain::Chunk& chunk : terrain.meshes()) bins.addWorld(chunk.mesh, materials.ground);
+  for (Terrain::Chunk& chunk : terrain.meshes()) bins.addWorld(std::move(chunk.mesh), materials.ground, 0, chunk.far ? 4 : 1);
   for (const rh::MeshData& water : terrain.water()) bins.addWorld(water, materials.water);
   TrackBuilder track(level, terrain, materials);
   track.buildLooks(bins);

@@ -7,16 +7,18 @@
 #include "platform/engine/World.h"
 #include "platform/render/MeshRenderer.h"
 
-MeshBins::Bin& MeshBins::bin(const rh::Vec3& at, const rh::MaterialPtr& material, int layer) {
-  const int cx = static_cast<int>(std::floor(at.x / kCell)), cz = static_cast<int>(std::floor(at.z / kCell));
-  Bin& b = bins_[Key{cx, cz, material->name, layer}];
+MeshBins::Bin& MeshBins::bin(const rh::Vec3& at, const rh::MaterialPtr& material, int layer, int cellScale) {
+  const float cell = kCell * static_cast<float>(cellScale);
+  const int cx = static_cast<int>(std::floor(at.x / cell)), cz = static_cast<int>(std::floor(at.z / cell));
+  Bin& b = bins_[Key{cellScale, cx, cz, material->name, layer}];
   b.material = material;
   b.layer = layer;
   return b;
 }
 
-void MeshBins::add(const rh::MeshData& part, const rh::Mat4& transform, const rh::MaterialPtr& material, int layer) {
-  bin(rh::Vec3(transform[3]), material, layer).mesh.append(part, transform);
+void MeshBins::add(const rh::MeshData& part, const rh::Mat4& transform, const rh::MaterialPtr& material, int layer,
+                   rh::Color tint) {
+  bin(rh::Vec3(transform[3]), material, layer).mesh.append(part, transform, tint);
 }
 
 void MeshBins::addWorld(const rh::MeshData& mesh, const rh::MaterialPtr& material, int layer) {
@@ -25,12 +27,22 @@ void MeshBins::addWorld(const rh::MeshData& mesh, const rh::MaterialPtr& materia
   bin((b.min + b.max) * 0.5f, material, layer).mesh.append(mesh);
 }
 
+void MeshBins::addWorld(rh::MeshData&& mesh, const rh::MaterialPtr& material, int layer, int cellScale) {
+  if (mesh.empty()) return;
+  const auto b = mesh.bounds();
+  Bin& into = bin((b.min + b.max) * 0.5f, material, layer, cellScale);
+  if (into.mesh.empty())
+    into.mesh = std::move(mesh);
+  else
+    into.mesh.append(mesh);
+}
+
 size_t MeshBins::emit(rh::World& world, rh::Transform* parent, const std::string& prefix) {
   size_t made = 0;
   for (auto& [key, b] : bins_) {
     if (b.mesh.empty()) continue;
     rh::GameObject& o = world.createObject(
-        prefix + "_" + std::to_string(std::get<0>(key)) + "_" + std::to_string(std::get<1>(key)), parent);
+        prefix + "_" + std::to_string(std::get<1>(key)) + "_" + std::to_string(std::get<2>(key)), parent);
     o.setLayer(b.layer);
     auto& r = o.addComponent<rh::MeshRenderer>(std::make_shared<const rh::MeshData>(std::move(b.mesh)), b.material);
     r.isStatic = true;

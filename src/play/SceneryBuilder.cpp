@@ -127,9 +127,7 @@ void SceneryBuilder::village(MeshBins& bins, Vec2 centre, float heading, Vec2 si
       // Garden trees behind the houses.
       if (rng_.unit() < 0.7f) {
         const Vec2 t = p + rotate(Vec2(static_cast<float>(side) * 11.f, rng_.range(-4.f, 4.f)), heading);
-        bins.add(scenery::broadleaf(rng_.range(6.f, 9.f), rng_, level_.scenery.theme == "autumn"),
-                 pose(Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), rng_.range(0.f, 360.f)), materials_.painted);
-        ++trees_;
+        plant(bins, Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), false, rng_.range(6.f, 9.f));
       }
     }
   // A church at one end of the larger villages.
@@ -152,9 +150,7 @@ void SceneryBuilder::farm(MeshBins& bins, Vec2 at, float heading) {
   }
   for (int i = 0; i < 3; ++i) {
     const Vec2 t = at + rotate(Vec2(rng_.range(-14.f, -6.f), rng_.range(-12.f, 12.f)), heading);
-    bins.add(scenery::broadleaf(rng_.range(7.f, 11.f), rng_, level_.scenery.theme == "autumn"),
-             pose(Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), rng_.range(0.f, 360.f)), materials_.painted);
-    ++trees_;
+    plant(bins, Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), false, rng_.range(7.f, 11.f));
   }
 }
 
@@ -184,6 +180,15 @@ void SceneryBuilder::item(MeshBins& bins, const SceneryItem& it) {
   bins.add(m, pose(pos, heading), materials_.painted);
 }
 
+void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
+  const std::vector<MeshData>& kinds = pine ? pines_ : broadleaves_;
+  const MeshData& tree = kinds[rng_.nextBits() % kinds.size()];
+  const float shade = rng_.range(0.88f, 1.08f);
+  bins.add(tree, pose(at, rng_.range(0.f, 360.f), height / (pine ? 12.f : 9.f)), materials_.painted, 0,
+           Color{shade, shade, shade * rng_.range(0.94f, 1.04f), 1});
+  ++trees_;
+}
+
 void SceneryBuilder::trees(MeshBins& bins) {
   const SceneryInfo& s = level_.scenery;
   if (s.trees <= 0) return;
@@ -206,7 +211,7 @@ void SceneryBuilder::trees(MeshBins& bins) {
       // Woods where the noise says so, a scatter of single trees elsewhere,
       // thinning out with distance so the far land is not a solid carpet.
       float chance = wood > 0.6f ? 0.55f + (wood - 0.6f) * 1.5f : wood > 0.5f ? 0.12f : 0.025f;
-      chance *= s.trees * (1.f - 0.55f * std::clamp((near.distance - 150.f) / 270.f, 0.f, 1.f));
+      chance *= s.trees * (1.f - 0.7f * std::clamp((near.distance - 120.f) / 300.f, 0.f, 1.f));
       if (rng_.unit() > chance) continue;
       if (inField(p, 4.f)) continue;
       bool onLot = false;
@@ -221,13 +226,11 @@ void SceneryBuilder::trees(MeshBins& bins) {
       if (wet) continue;
       const Vec3 at{p.x, h - 0.25f, p.y};
       const bool pine = rng_.unit() < pineShare + (h - near.trackY > 12.f ? 0.25f : 0.f);
-      const MeshData tree = pine ? scenery::pine(rng_.range(9.f, 16.f), rng_)
-                                 : scenery::broadleaf(rng_.range(7.f, 12.f), rng_, autumn);
-      bins.add(tree, pose(at, rng_.range(0.f, 360.f)), materials_.painted);
-      ++trees_;
+      plant(bins, at, pine, pine ? rng_.range(9.f, 16.f) : rng_.range(7.f, 12.f));
       if (wood > 0.6f && rng_.unit() < 0.3f) {
         const Vec2 b = p + Vec2(rng_.range(-4.f, 4.f), rng_.range(-4.f, 4.f));
-        bins.add(scenery::bush(rng_.range(1.5f, 3.f), rng_), pose(Vec3(b.x, terrain_.height(b.x, b.y) - 0.2f, b.y), 0),
+        const MeshData& bush = bushes_[rng_.nextBits() % bushes_.size()];
+        bins.add(bush, pose(Vec3(b.x, terrain_.height(b.x, b.y) - 0.2f, b.y), rng_.range(0.f, 360.f), rng_.range(0.7f, 1.4f)),
                  materials_.painted);
       }
     }
@@ -253,7 +256,8 @@ void SceneryBuilder::fences(MeshBins& bins) {
         if (facesLine) {
           bins.add(post, pose(at, f.heading + (alongX ? 0.f : 90.f)), materials_.painted, 8);
         } else if (rng_.unit() < 0.6f) {
-          bins.add(scenery::bush(rng_.range(2.f, 3.5f), rng_), pose(at, rng_.range(0.f, 360.f)), materials_.painted);
+          bins.add(bushes_[rng_.nextBits() % bushes_.size()], pose(at, rng_.range(0.f, 360.f), rng_.range(1.f, 1.6f)),
+                   materials_.painted);
         }
       }
     }
@@ -261,6 +265,10 @@ void SceneryBuilder::fences(MeshBins& bins) {
 }
 
 void SceneryBuilder::build(MeshBins& bins) {
+  const bool autumn = level_.scenery.theme == "autumn";
+  for (int i = 0; i < 10; ++i) pines_.push_back(scenery::pine(12.f, rng_));
+  for (int i = 0; i < 14; ++i) broadleaves_.push_back(scenery::broadleaf(9.f, rng_, autumn));
+  for (int i = 0; i < 6; ++i) bushes_.push_back(scenery::bush(2.f, rng_));
   for (const Town& t : towns_) village(bins, t.centre, t.heading, t.size, t.houses);
   for (const Vec2& f : farms_) {
     const Terrain::Near near = terrain_.nearest(f.x, f.y);

@@ -39,6 +39,8 @@ class SceneryBuilder {
   void farm(MeshBins& bins, rh::Vec2 at, float heading);
   void item(MeshBins& bins, const SceneryItem& item);
   void trees(MeshBins& bins);
+  // A tree from a handful of shapes made once, sized, turned and tinted.
+  void plant(MeshBins& bins, rh::Vec3 at, bool pine, float height);
   void fences(MeshBins& bins);
 
   const LevelDefinition& level_;
@@ -56,4 +58,5 @@ class SceneryBuilder {
   std::vector<Town> towns_;
   std::vector<rh::Vec2> farms_;
   size_t trees_ = 0;
+  std::vector<rh::MeshData> pines_, broadleaves_, bushes_;
 };

@@ -84,7 +84,7 @@ MeshData pine(float height, rh::Noise& v) {
     const float r = height * (0.28f - 0.07f * static_cast<float>(i));
     const float h = height * 0.42f;
     const float y = height * (0.18f + 0.26f * t);
-    MeshData cone = mesh::cone(r, h, 7, true, shade(green, 0.8f + 0.15f * t));
+    MeshData cone = mesh::cone(r, h, 6, true, shade(green, 0.8f + 0.15f * t));
     // Darker at the foot of each tier: the shade under the branches.
     for (size_t k = 0; k < cone.positions.size(); ++k)
       if (cone.positions[k].y < 0) cone.colors[k] = shade(cone.colors[k], 0.7f);
@@ -101,7 +101,7 @@ MeshData broadleaf(float height, rh::Noise& v, bool autumn) {
     const Color autumnal[] = {{0.78f, 0.42f, 0.12f, 1}, {0.72f, 0.25f, 0.12f, 1}, {0.8f, 0.62f, 0.18f, 1}, {0.42f, 0.45f, 0.16f, 1}};
     leaf = autumnal[v.nextBits() % 4];
   }
-  place(m, mesh::cylinder(0.045f * height, height * 0.45f, 5, false, trunk), {0, height * 0.22f, 0});
+  place(m, mesh::cylinder(0.045f * height, height * 0.45f, 4, false, trunk), {0, height * 0.22f, 0});
   // A full crown and two lower lobes, darker underneath where the light does not reach.
   struct Lobe {
     Vec3 at;
@@ -112,7 +112,7 @@ MeshData broadleaf(float height, rh::Noise& v, bool autumn) {
                         {{std::sin(a) * height * 0.17f, height * 0.52f, std::cos(a) * height * 0.17f}, height * 0.23f},
                         {{-std::sin(a + 1) * height * 0.16f, height * 0.5f, -std::cos(a + 1) * height * 0.16f}, height * 0.22f}};
   for (const Lobe& l : lobes) {
-    MeshData s = mesh::sphere(l.r, 6, 4, shade(leaf, v.range(0.88f, 1.06f)));
+    MeshData s = mesh::sphere(l.r, 6, 3, shade(leaf, v.range(0.88f, 1.06f)));
     for (size_t k = 0; k < s.positions.size(); ++k)
       s.colors[k] = shade(s.colors[k], 0.66f + 0.34f * (0.5f + 0.5f * s.positions[k].y / l.r));
     place(m, s, l.at, v.range(0, 360), {1, 0.86f, 1});

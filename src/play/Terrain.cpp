@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
 #include <cstdint>
+#include <thread>
 
 using rh::Color;
 using rh::MeshData;
@@ -87,6 +89,28 @@ Terrain::Terrain(const LevelDefinition& level) : level_(level) {
     const int gz = static_cast<int>(std::floor(fine_[i].position.z / gridSize_)) - gridZ0_;
     grid_[static_cast<size_t>(gz * gridW_ + gx)].push_back(static_cast<int>(i));
   }
+  // The smooth land height and the nearest coarse sample, cached on a grid
+  // over all the land the meshes reach.
+  cacheX0_ = minX_ - kMargin - 2 * kCacheStep;
+  cacheZ0_ = minZ_ - kMargin - 2 * kCacheStep;
+  cacheW_ = static_cast<int>((maxX_ - minX_ + 2 * kMargin) / kCacheStep) + 6;
+  cacheH_ = static_cast<int>((maxZ_ - minZ_ + 2 * kMargin) / kCacheStep) + 6;
+  reference_.resize(static_cast<size_t>(cacheW_ * cacheH_));
+  nearestCoarse_.resize(reference_.size());
+  nearestDistance_.resize(reference_.size());
+  for (int j = 0; j < cacheH_; ++j)
+    for (int i = 0; i < cacheW_; ++i) {
+      const float x = cacheX0_ + kCacheStep * static_cast<float>(i), z = cacheZ0_ + kCacheStep * static_cast<float>(j);
+      reference_[static_cast<size_t>(j * cacheW_ + i)] = computeReference(x, z);
+      float best = 1e18f;
+      int bestIndex = 0;
+      for (size_t k = 0; k < coarse_.size(); ++k) {
+        const float dx = coarse_[k].position.x - x, dz = coarse_[k].position.z - z;
+        if (dx * dx + dz * dz < best) best = dx * dx + dz * dz, bestIndex = static_cast<int>(k);
+      }
+      nearestCoarse_[static_cast<size_t>(j * cacheW_ + i)] = bestIndex;
+      nearestDistance_[static_cast<size_t>(j * cacheW_ + i)] = std::sqrt(best);
+    }
   for (const BridgePlace& b : level.bridges) {
     const rh::RailPoint mid = level.track.pointAt((b.from + b.to) / 2);
     Vec2 along{mid.tangent.x, mid.tangent.z};
@@ -112,6 +136,12 @@ Terrain::Near Terrain::nearest(float x, float z) const {
       best.tangent = s.tangent;
     }
   };
+  // Well away from the line the cache already knows the nearest samples.
+  const CachePoint far = cacheCell(x, z);
+  if (far.distance > 4 * gridSize_ + kCacheStep) {
+    for (int k = 0; k < 4; ++k) consider(coarse_[static_cast<size_t>(far.nearest[k])]);
+    return best;
+  }
   for (int ring = 0; ring <= 3; ++ring) {
     for (int iz = gz - ring; iz <= gz + ring; ++iz)
       for (int ix = gx - ring; ix <= gx + ring; ++ix) {
@@ -122,11 +152,32 @@ Terrain::Near Terrain::nearest(float x, float z) const {
     if (best.distance <= static_cast<float>(ring) * gridSize_) return best;
   }
   if (best.distance < 1e8f) return best;
-  for (const TrackSample& s : coarse_) consider(s);
+  // Far from the line: the nearest coarse samples of the surrounding cache points.
+  for (int k = 0; k < 4; ++k) consider(coarse_[static_cast<size_t>(far.nearest[k])]);
   return best;
 }
 
-float Terrain::reference(float x, float z) const {
+Terrain::CachePoint Terrain::cacheCell(float x, float z) const {
+  const float fx = std::clamp((x - cacheX0_) / kCacheStep, 0.f, static_cast<float>(cacheW_ - 1) - 1e-3f);
+  const float fz = std::clamp((z - cacheZ0_) / kCacheStep, 0.f, static_cast<float>(cacheH_ - 1) - 1e-3f);
+  const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
+  const float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
+  auto at = [&](int i, int j) -> size_t { return static_cast<size_t>(j * cacheW_ + i); };
+  CachePoint c;
+  c.reference = glm::mix(glm::mix(reference_[at(ix, iz)], reference_[at(ix + 1, iz)], tx),
+                         glm::mix(reference_[at(ix, iz + 1)], reference_[at(ix + 1, iz + 1)], tx), tz);
+  c.distance = std::min({nearestDistance_[at(ix, iz)], nearestDistance_[at(ix + 1, iz)], nearestDistance_[at(ix, iz + 1)],
+                         nearestDistance_[at(ix + 1, iz + 1)]});
+  c.nearest[0] = nearestCoarse_[at(ix, iz)];
+  c.nearest[1] = nearestCoarse_[at(ix + 1, iz)];
+  c.nearest[2] = nearestCoarse_[at(ix, iz + 1)];
+  c.nearest[3] = nearestCoarse_[at(ix + 1, iz + 1)];
+  return c;
+}
+
+float Terrain::reference(float x, float z) const { return cacheCell(x, z).reference; }
+
+float Terrain::computeReference(float x, float z) const {
   // The land follows the line's height, smoothly, wherever it goes.
   double sum = 0, weight = 0;
   for (const TrackSample& s : coarse_) {
@@ -162,8 +213,9 @@ float Terrain::natural(float x, float z, const Near& near) const {
   return h - valley(x, z);
 }
 
-float Terrain::height(float x, float z) const {
-  const Near near = nearest(x, z);
+float Terrain::height(float x, float z) const { return heightNear(x, z, nearest(x, z)); }
+
+float Terrain::heightNear(float x, float z, const Near& near) const {
   float h = natural(x, z, near);
   const bool bridged = near.mainLine && level_.onBridge(near.at);
   if (!bridged) {
@@ -233,88 +285,115 @@ Color Terrain::colour(float x, float z, float h, const Near& near) const {
 
 Color Terrain::scale(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
-bool Terrain::cutForTunnel(const Vec3& a, const Vec3& b, const Vec3& c) const {
+bool Terrain::cutForTunnel(const Vec3* v[3], const Near* near[3]) const {
   // Ground that would show inside a tunnel's bore is left out: the slopes
   // where the hill rises behind the portal blocks.
-  if (level_.tunnels.empty()) return false;
-  const float low = std::min({a.y, b.y, c.y});
-  for (const Vec3* v : {&a, &b, &c}) {
-    const Near near = nearest(v->x, v->z);
-    if (!near.mainLine || near.distance > 4.5f) continue;
+  const float low = std::min({v[0]->y, v[1]->y, v[2]->y});
+  for (int k = 0; k < 3; ++k) {
+    const Near& n = *near[k];
+    if (!n.mainLine || n.distance > 4.5f) continue;
     for (const TunnelPlace& t : level_.tunnels)
-      if (near.at > t.from - 0.3f && near.at < t.to + 0.3f && low < near.trackY + kTunnelCover - 0.5f) return true;
+      if (n.at > t.from - 0.3f && n.at < t.to + 0.3f && low < n.trackY + kTunnelCover - 0.5f) return true;
   }
   return false;
 }
 
 std::vector<Terrain::Chunk> Terrain::meshes() const {
-  std::vector<Chunk> out;
-  const float margin = 1200.f;
-  const int cx0 = static_cast<int>(std::floor((minX_ - margin) / kChunk));
-  const int cx1 = static_cast<int>(std::floor((maxX_ + margin) / kChunk));
-  const int cz0 = static_cast<int>(std::floor((minZ_ - margin) / kChunk));
-  const int cz1 = static_cast<int>(std::floor((maxZ_ + margin) / kChunk));
+  struct Place {
+    int cx, cz;
+    Near centre;
+  };
+  std::vector<Place> places;
+  const int cx0 = static_cast<int>(std::floor((minX_ - kMargin) / kChunk));
+  const int cx1 = static_cast<int>(std::floor((maxX_ + kMargin) / kChunk));
+  const int cz0 = static_cast<int>(std::floor((minZ_ - kMargin) / kChunk));
+  const int cz1 = static_cast<int>(std::floor((maxZ_ + kMargin) / kChunk));
   for (int cz = cz0; cz <= cz1; ++cz)
     for (int cx = cx0; cx <= cx1; ++cx) {
-      const float x0 = static_cast<float>(cx) * kChunk, z0 = static_cast<float>(cz) * kChunk;
-      const Near centre = nearest(x0 + kChunk / 2, z0 + kChunk / 2);
-      if (centre.distance > margin) continue;
-      const int cells = centre.distance < 130 ? 16 : centre.distance < 320 ? 8 : centre.distance < 650 ? 4 : 2;
-      const float step = kChunk / static_cast<float>(cells);
-      const int n = cells + 1;
-      std::vector<Vec3> pos(static_cast<size_t>(n * n));
-      std::vector<Near> nears(static_cast<size_t>(n * n));
-      for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-          const float x = x0 + step * static_cast<float>(i), z = z0 + step * static_cast<float>(j);
-          pos[static_cast<size_t>(j * n + i)] = {x, height(x, z), z};
-          nears[static_cast<size_t>(j * n + i)] = nearest(x, z);
-        }
-      Chunk chunk;
-      chunk.centre = {x0 + kChunk / 2, pos[static_cast<size_t>(n * n / 2)].y, z0 + kChunk / 2};
-      MeshData& m = chunk.mesh;
-      auto at = [&](int i, int j) -> const Vec3& { return pos[static_cast<size_t>(j * n + i)]; };
-      auto h = [&](int i, int j) {
-        if (i >= 0 && j >= 0 && i < n && j < n) return at(i, j).y;
-        return height(x0 + step * static_cast<float>(i), z0 + step * static_cast<float>(j));
-      };
-      for (int j = 0; j < n; ++j)
-        for (int i = 0; i < n; ++i) {
-          const Vec3 normal = glm::normalize(Vec3(h(i - 1, j) - h(i + 1, j), 2 * step, h(i, j - 1) - h(i, j + 1)));
-          const Vec3& p = at(i, j);
-          Color c = colour(p.x, p.z, p.y, nears[static_cast<size_t>(j * n + i)]);
-          // Steep banks show bare earth and rock.
-          const float steep = smoothstep(0.78f, 0.55f, normal.y);
-          c = Color::lerp(c, paletteFor(level_.scenery.theme).rock, steep);
-          m.addVertex(p, normal, {p.x / 8.f, p.z / 8.f}, c);
-        }
-      for (int j = 0; j < cells; ++j)
-        for (int i = 0; i < cells; ++i) {
-          const uint32_t a = static_cast<uint32_t>(j * n + i), b = a + 1, c = a + static_cast<uint32_t>(n), d = c + 1;
-          if (!cutForTunnel(m.positions[a], m.positions[b], m.positions[d])) m.addTriangleFacing(a, b, d, rh::kUp);
-          if (!cutForTunnel(m.positions[a], m.positions[d], m.positions[c])) m.addTriangleFacing(a, d, c, rh::kUp);
-        }
-      // Skirts hang from every edge so neighbours of another fineness leave no crack.
-      auto skirt = [&](int i0, int j0, int di, int dj, Vec3 outward) {
-        for (int k = 0; k < cells; ++k) {
-          const uint32_t a = static_cast<uint32_t>((j0 + dj * k) * n + (i0 + di * k));
-          const uint32_t b = static_cast<uint32_t>((j0 + dj * (k + 1)) * n + (i0 + di * (k + 1)));
-          const Vec3 pa = m.positions[a], pb = m.positions[b];
-          const uint32_t a2 = m.addVertex(pa - Vec3(0, 4, 0), m.normals[a], m.uvs[a], m.colors[a]);
-          const uint32_t b2 = m.addVertex(pb - Vec3(0, 4, 0), m.normals[b], m.uvs[b], m.colors[b]);
-          m.addTriangleFacing(a, b, b2, outward);
-          m.addTriangleFacing(a, b2, a2, outward);
-          m.addTriangleFacing(a, b2, b, -outward);
-          m.addTriangleFacing(a, a2, b2, -outward);
-        }
-      };
-      skirt(0, 0, 1, 0, {0, 0, -1});
-      skirt(0, cells, 1, 0, {0, 0, 1});
-      skirt(0, 0, 0, 1, {-1, 0, 0});
-      skirt(cells, 0, 0, 1, {1, 0, 0});
-      out.push_back(std::move(chunk));
+      const Near centre = nearest((static_cast<float>(cx) + 0.5f) * kChunk, (static_cast<float>(cz) + 0.5f) * kChunk);
+      if (centre.distance <= kMargin) places.push_back({cx, cz, centre});
     }
+  // The ground is a pure function of the level: chunks are cut on all cores
+  // at once, each into its own slot, so the result never depends on timing.
+  std::vector<Chunk> out(places.size());
+  const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < places.size(); i = next++) out[i] = chunkAt(places[i].cx, places[i].cz, places[i].centre);
+  };
+  std::vector<std::thread> pool;
+  for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
   return out;
+}
+
+Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre) const {
+  const float x0 = static_cast<float>(cx) * kChunk, z0 = static_cast<float>(cz) * kChunk;
+  const int cells = centre.distance < 90 ? 16 : centre.distance < 260 ? 8 : centre.distance < 600 ? 4 : 2;
+  const float step = kChunk / static_cast<float>(cells);
+  const int n = cells + 1;
+  std::vector<Vec3> pos(static_cast<size_t>(n * n));
+  std::vector<Near> nears(static_cast<size_t>(n * n));
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const float x = x0 + step * static_cast<float>(i), z = z0 + step * static_cast<float>(j);
+      const size_t k = static_cast<size_t>(j * n + i);
+      nears[k] = nearest(x, z);
+      pos[k] = {x, heightNear(x, z, nears[k]), z};
+    }
+  bool byTunnel = false;
+  for (const TunnelPlace& t : level_.tunnels)
+    byTunnel = byTunnel || (centre.mainLine && centre.distance < 90.f && centre.at > t.from - 90.f && centre.at < t.to + 90.f);
+  Chunk chunk;
+  chunk.far = cells <= 4;
+  chunk.centre = {x0 + kChunk / 2, pos[static_cast<size_t>(n * n / 2)].y, z0 + kChunk / 2};
+  MeshData& m = chunk.mesh;
+  auto at = [&](int i, int j) -> const Vec3& { return pos[static_cast<size_t>(j * n + i)]; };
+  auto h = [&](int i, int j) {
+    if (i >= 0 && j >= 0 && i < n && j < n) return at(i, j).y;
+    return height(x0 + step * static_cast<float>(i), z0 + step * static_cast<float>(j));
+  };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const Vec3 normal = glm::normalize(Vec3(h(i - 1, j) - h(i + 1, j), 2 * step, h(i, j - 1) - h(i, j + 1)));
+      const Vec3& p = at(i, j);
+      Color c = colour(p.x, p.z, p.y, nears[static_cast<size_t>(j * n + i)]);
+      // Steep banks show bare earth and rock.
+      const float steep = smoothstep(0.78f, 0.55f, normal.y);
+      c = Color::lerp(c, paletteFor(level_.scenery.theme).rock, steep);
+      m.addVertex(p, normal, {p.x / 8.f, p.z / 8.f}, c);
+    }
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const uint32_t a = static_cast<uint32_t>(j * n + i), b = a + 1, c = a + static_cast<uint32_t>(n), d = c + 1;
+      auto keep = [&](uint32_t p, uint32_t q, uint32_t r) {
+        if (!byTunnel) return true;
+        const Vec3* v[3] = {&m.positions[p], &m.positions[q], &m.positions[r]};
+        const Near* nn[3] = {&nears[p], &nears[q], &nears[r]};
+        return !cutForTunnel(v, nn);
+      };
+      if (keep(a, b, d)) m.addTriangleFacing(a, b, d, rh::kUp);
+      if (keep(a, d, c)) m.addTriangleFacing(a, d, c, rh::kUp);
+    }
+  // Skirts hang from every edge so neighbours of another fineness leave no crack.
+  auto skirt = [&](int i0, int j0, int di, int dj, Vec3 outward) {
+    for (int k = 0; k < cells; ++k) {
+      const uint32_t a = static_cast<uint32_t>((j0 + dj * k) * n + (i0 + di * k));
+      const uint32_t b = static_cast<uint32_t>((j0 + dj * (k + 1)) * n + (i0 + di * (k + 1)));
+      const Vec3 pa = m.positions[a], pb = m.positions[b];
+      const uint32_t a2 = m.addVertex(pa - Vec3(0, 4, 0), m.normals[a], m.uvs[a], m.colors[a]);
+      const uint32_t b2 = m.addVertex(pb - Vec3(0, 4, 0), m.normals[b], m.uvs[b], m.colors[b]);
+      // Facing out only: the neighbour's own skirt covers the view from this side.
+      m.addTriangleFacing(a, b, b2, outward);
+      m.addTriangleFacing(a, b2, a2, outward);
+    }
+  };
+  skirt(0, 0, 1, 0, {0, 0, -1});
+  skirt(0, cells, 1, 0, {0, 0, 1});
+  skirt(0, 0, 0, 1, {-1, 0, 0});
+  skirt(cells, 0, 0, 1, {1, 0, 0});
+  return chunk;
 }
 
 std::vector<MeshData> Terrain::water() const {

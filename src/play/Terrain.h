@@ -52,19 +52,30 @@ class Terrain {
   struct Chunk {
     rh::Vec3 centre;
     rh::MeshData mesh;
+    bool far = false;  // coarse land well away from the line
   };
   std::vector<Chunk> meshes() const;
+  Chunk chunkAt(int cx, int cz, const Near& centre) const;
   // The water surfaces of the valleys under bridges.
   std::vector<rh::MeshData> water() const;
 
   const LevelDefinition& level() const { return level_; }
 
  private:
-  struct Cell;
+  static constexpr float kMargin = 1100.f;    // land reaches this far from the line
+  static constexpr float kCacheStep = 48.f;
+  struct CachePoint {
+    float reference = 0;
+    float distance = 0;  // the least distance to the line at the surrounding cache points
+    int nearest[4] = {0, 0, 0, 0};
+  };
+  CachePoint cacheCell(float x, float z) const;
+  float computeReference(float x, float z) const;
   float natural(float x, float z, const Near& near) const;
   float reference(float x, float z) const;
   rh::Color colour(float x, float z, float h, const Near& near) const;
-  bool cutForTunnel(const rh::Vec3& a, const rh::Vec3& b, const rh::Vec3& c) const;
+  bool cutForTunnel(const rh::Vec3* corners[3], const Near* nears[3]) const;
+  float heightNear(float x, float z, const Near& near) const;
   float valley(float x, float z) const;
   static rh::Color scale(rh::Color c, float f);
 
@@ -75,6 +86,11 @@ class Terrain {
   int gridX0_ = 0, gridZ0_ = 0, gridW_ = 0, gridH_ = 0;
   float minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0;
   float meanY_ = 0;
+  float cacheX0_ = 0, cacheZ0_ = 0;
+  int cacheW_ = 0, cacheH_ = 0;
+  std::vector<float> reference_;
+  std::vector<int> nearestCoarse_;
+  std::vector<float> nearestDistance_;
   unsigned seed_ = 1;
   float hills_ = 1;
   std::vector<Field> fields_;
