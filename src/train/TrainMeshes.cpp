@@ -94,20 +94,26 @@ MeshData body(float halfWidth, float floor, float height, const std::vector<Stat
 }
 
 MeshData windows(float halfWidth, float bottom, float top, float z0, float z1, int count, Color glass) {
+  // Panes face outwards only, so from the cab the train's own walls never block the view.
   MeshData m;
   const float pitch = (z1 - z0) / static_cast<float>(count);
   for (int i = 0; i < count; ++i) {
-    const float z = z0 + pitch * (static_cast<float>(i) + 0.5f);
-    for (float side : {-1.f, 1.f})
-      put(m, mesh::box({0.04f, top - bottom, pitch * 0.78f}, glass), {side * (halfWidth + 0.01f), (top + bottom) / 2, z});
+    const float z = z0 + pitch * (static_cast<float>(i) + 0.5f), half = pitch * 0.39f;
+    for (float side : {-1.f, 1.f}) {
+      const float x = side * (halfWidth + 0.01f);
+      quad(m, {x, bottom, z - half}, {x, bottom, z + half}, {x, top, z + half}, {x, top, z - half}, {side, 0, 0}, glass);
+    }
   }
   return m;
 }
 
 MeshData windscreen(float halfWidth, float bottom, float top, float z, float slope, Color glass) {
   MeshData m;
-  MeshData pane = mesh::box({halfWidth * 1.7f, top - bottom, 0.04f}, glass);
-  put(m, pane, {0, (top + bottom) / 2, z}, {-slope, 0, 0});
+  // Leaning back by `slope` degrees from the vertical, facing forward.
+  const float run = (top - bottom) * std::tan(glm::radians(slope));
+  const float w = halfWidth * 0.85f;
+  quad(m, {-w, bottom, z + run * 0.5f}, {w, bottom, z + run * 0.5f}, {w, top, z - run * 0.5f}, {-w, top, z - run * 0.5f},
+       {0, std::sin(glm::radians(slope)), 1}, glass);
   return m;
 }
 
