@@ -345,8 +345,8 @@ MeshData stationBuilding(float width) {
   s.walls = {0.82f, 0.6f, 0.45f, 1};
   s.roof = {0.3f, 0.32f, 0.36f, 1};
   s.width = width;
-  s.depth = 8;
-  s.height = 3.6f;
+  s.depth = 7;
+  s.height = 3.3f;
   s.floors = 2;
   MeshData m = house(s);
   // A clock and a name board on the platform side.

@@ -116,8 +116,8 @@ void TrackSideBuilder::stations(MeshBins& bins) const {
     bins.addWorld(rh::extrude(stripeProfile(sign), path), materials_.painted);
 
     const float side = sign > 0 ? 180.f : 0.f;  // the front door faces the track
-    const Spot building = beside(s.at, sign * 12.5f, 0.95f);
-    bins.add(scenery::stationBuilding(std::min(22.f, s.length * 0.3f)), pose(building.position, building.heading + 90 + side),
+    const Spot building = beside(s.at, sign * 11.5f, 0.95f);
+    bins.add(scenery::stationBuilding(std::min(15.f, s.length * 0.12f)), pose(building.position, building.heading + 90 + side),
              materials_.painted);
     const float shelterLength = std::min(40.f, s.length * 0.35f);
     for (float d : {-s.length * 0.3f, s.length * 0.3f}) {

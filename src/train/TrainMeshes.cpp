@@ -76,18 +76,20 @@ MeshData body(float halfWidth, float floor, float height, const std::vector<Stat
       quad(m, a, b, c, d, outward, bandAt(livery, std::min(p.y, q.y) + 0.01f));
     }
   }
-  // End caps, each a fan from the middle of its section.
+  // End caps in strips across, between the matching points of the two sides,
+  // so each band of the livery runs straight over the ends too.
   for (int end = 0; end < 2; ++end) {
-    const Station& s = end == 0 ? stations.front() : stations.back();
+    const Station& st = end == 0 ? stations.front() : stations.back();
     const Vec3 facing{0, 0, end == 0 ? -1.f : 1.f};
-    const Vec3 centre = at(s, {0, floor + height * 0.5f});
-    for (size_t i = 0; i < n; ++i) {
-      const Vec2 p = ring[i], q = ring[(i + 1) % n];
-      const Color col = bandAt(livery, std::min(p.y, q.y) + 0.01f);
-      const uint32_t c0 = m.addVertex(centre, facing, {0.5f, 0.5f}, col);
-      const uint32_t c1 = m.addVertex(at(s, p), facing, {0, 0}, col);
-      const uint32_t c2 = m.addVertex(at(s, q), facing, {1, 0}, col);
-      m.addTriangleFacing(c0, c1, c2, facing);
+    const size_t half = n / 2;  // ring = the left side top-down, then the right side bottom-up
+    for (size_t k = 0; k + 1 < half; ++k) {
+      const Vec2 l0 = ring[half - 1 - k], l1 = ring[half - 2 - k];  // left, going up
+      const Vec2 r0 = ring[half + k], r1 = ring[half + k + 1];      // right, going up
+      const Color col = bandAt(livery, std::min(r0.y, r1.y) + 0.01f);
+      const uint32_t a = m.addVertex(at(st, l0), facing, {0, 0}, col), b = m.addVertex(at(st, r0), facing, {1, 0}, col);
+      const uint32_t c = m.addVertex(at(st, r1), facing, {1, 1}, col), d = m.addVertex(at(st, l1), facing, {0, 1}, col);
+      m.addTriangleFacing(a, b, c, facing);
+      m.addTriangleFacing(a, c, d, facing);
     }
   }
   return m;
@@ -219,24 +221,25 @@ MeshData steamEngine(float length, Color paint, Color trim) {
 MeshData cockpit(float halfWidth, float floor, float frontZ, Color trim) {
   MeshData m;
   const Color desk{0.22f, 0.23f, 0.25f, 1}, panel{0.12f, 0.13f, 0.14f, 1};
-  // The desk under the windscreen, sloping towards the driver.
-  put(m, mesh::box({halfWidth * 1.8f, 0.9f, 0.9f}, desk), {0, floor + 0.45f, frontZ - 0.55f});
-  put(m, mesh::box({halfWidth * 1.7f, 0.06f, 0.8f}, panel), {0, floor + 0.95f, frontZ - 0.6f}, {-18, 0, 0});
+  // The desk under the windscreen, sloping towards the driver; it hides the
+  // nose below the windows from the seat.
+  put(m, mesh::box({halfWidth * 1.8f, 1.15f, 1.3f}, desk), {0, floor + 0.575f, frontZ - 0.55f});
+  put(m, mesh::box({halfWidth * 1.7f, 0.06f, 0.8f}, panel), {0, floor + 1.2f, frontZ - 0.75f}, {-18, 0, 0});
   // Gauges: speed, brake pressure, and lit screens.
   for (float x : {-0.55f, -0.2f}) {
-    put(m, mesh::cylinder(0.13f, 0.04f, 16, true, {0.92f, 0.92f, 0.88f, 1}), {x, floor + 1.02f, frontZ - 0.62f}, {72, 0, 0});
-    put(m, mesh::cylinder(0.15f, 0.03f, 16, true, {0.6f, 0.6f, 0.62f, 1}), {x, floor + 1.015f, frontZ - 0.625f}, {72, 0, 0});
+    put(m, mesh::cylinder(0.13f, 0.04f, 16, true, {0.92f, 0.92f, 0.88f, 1}), {x, floor + 1.27f, frontZ - 0.82f}, {72, 0, 0});
+    put(m, mesh::cylinder(0.15f, 0.03f, 16, true, {0.6f, 0.6f, 0.62f, 1}), {x, floor + 1.265f, frontZ - 0.825f}, {72, 0, 0});
   }
-  put(m, mesh::box({0.45f, 0.28f, 0.03f}, {0.2f, 0.45f, 0.6f, 1}), {0.35f, floor + 1.08f, frontZ - 0.6f}, {-20, 0, 0});
+  put(m, mesh::box({0.45f, 0.28f, 0.03f}, {0.2f, 0.45f, 0.6f, 1}), {0.35f, floor + 1.33f, frontZ - 0.8f}, {-20, 0, 0});
   // Controller handle and the driver's seat.
-  put(m, mesh::box({0.06f, 0.3f, 0.06f}, {0.7f, 0.7f, 0.7f, 1}), {-0.45f, floor + 1.15f, frontZ - 0.95f}, {-25, 0, 0});
-  put(m, mesh::sphere(0.06f, 8, 5, {0.9f, 0.15f, 0.1f, 1}), {-0.45f, floor + 1.3f, frontZ - 1.02f});
+  put(m, mesh::box({0.06f, 0.3f, 0.06f}, {0.7f, 0.7f, 0.7f, 1}), {-0.45f, floor + 1.4f, frontZ - 1.25f}, {-25, 0, 0});
+  put(m, mesh::sphere(0.06f, 8, 5, {0.9f, 0.15f, 0.1f, 1}), {-0.45f, floor + 1.55f, frontZ - 1.32f});
   put(m, mesh::box({0.6f, 0.12f, 0.55f}, trim), {-0.5f, floor + 0.55f, frontZ - 2.0f});
   put(m, mesh::box({0.6f, 0.75f, 0.1f}, trim), {-0.5f, floor + 0.95f, frontZ - 2.3f});
   // Window pillars and the sun visor frame the view out.
   for (float side : {-1.f, 1.f})
-    put(m, mesh::box({0.1f, 1.3f, 0.12f}, panel), {side * (halfWidth - 0.12f), floor + 1.65f, frontZ - 0.25f});
-  put(m, mesh::box({halfWidth * 1.9f, 0.22f, 0.25f}, panel), {0, floor + 2.35f, frontZ - 0.35f});
+    put(m, mesh::box({0.06f, 1.1f, 0.08f}, panel), {side * (halfWidth - 0.03f), floor + 1.75f, frontZ - 0.15f});
+  put(m, mesh::box({halfWidth * 1.9f, 0.12f, 0.2f}, panel), {0, floor + 2.42f, frontZ - 0.3f});
   return m;
 }
 

@@ -219,7 +219,7 @@ GameObject& TrainTemplates::build(rh::World& w, rh::Transform* parent, const Tra
   // The cab inside, and the views from and around the train.
   const float cabFront = steam ? -front + 3.5f : highspeed ? front - 3.4f : front - 0.5f;
   part(w, "Cockpit", et, trainmesh::cockpit(kHalfWidth * 0.92f, kFloor, cabFront, look.trim), mat.painted);
-  const Vec3 eye{steam ? 0.9f : -0.5f, kFloor + 1.75f, cabFront - 1.6f};
+  const Vec3 eye{steam ? 0.9f : -0.35f, kFloor + 1.85f, cabFront - 1.7f};
   anchor(w, "TrainFrontView", et, eye, eye + Vec3(0, -0.6f, 10));
   anchor(w, "DriverView", et, eye + Vec3(0, 0, 0.4f), eye + Vec3(0, -0.5f, 10.4f));
   // The chase view follows a point a little ahead of the nose, so it looks
