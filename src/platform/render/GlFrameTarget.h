@@ -1,8 +1,8 @@
 #pragma once
-// The frame is drawn into an offscreen buffer and then copied to the window,
-// so the last frame can still be read back after it was shown (screenshots),
-// whatever the window system does with its own buffers. Needs a current GL
-// context for every call.
+// The frame is drawn into an offscreen buffer and then copied to the window
+// (when it is on a screen), so the last frame can still be read back after it
+// was shown (screenshots), whatever the window system does with its own
+// buffers. Needs a current GL context for every call.
 #include <cstdint>
 #include <vector>
 

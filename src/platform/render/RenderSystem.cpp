@@ -40,6 +40,7 @@ RenderSystem* RenderSystem::of(const World& world) { return world.system<RenderS
 
 // The GL objects go before the context that holds them.
 RenderSystem::~RenderSystem() {
+  for (void* fence : inFlight_) glDeleteSync(static_cast<GLsync>(fence));
   uiRenderer_.reset();
   sceneRenderer_.reset();
   text_.reset();
@@ -59,9 +60,13 @@ void RenderSystem::onDraw(World& world) {
     }
     sceneRenderer_->draw(scene_, size);
     uiRenderer_->draw(UiSystem::drawList(world, size), size);
-    target_->present();
+    // Copying the frame to a window nobody sees would make the driver finish
+    // every frame before the next one starts; screenshots read the frame
+    // buffer either way.
+    if (window_->isOnScreen()) target_->present();
   }
   window_->swap();
+  throttle();
 
   const SceneDrawStats& s = sceneRenderer_->stats();
   ++stats_.frames;
@@ -78,6 +83,21 @@ void RenderSystem::onDraw(World& world) {
   }
   // Events that arrive now are the next frame's input.
   window_->pumpEvents(world, InputSystem::of(world));
+}
+
+// Without a copy to the window nothing makes the driver finish a frame before
+// the next one is handed to it, and each queued frame holds its own copy of
+// the binned triangles. Waiting for the frame before the last keeps one frame
+// drawing while the next is prepared, and the memory of two.
+void RenderSystem::throttle() {
+  inFlight_.push_back(glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0));
+  glFlush();
+  while (inFlight_.size() > kFramesInFlight) {
+    auto fence = static_cast<GLsync>(inFlight_.front());
+    glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, GL_TIMEOUT_IGNORED);
+    glDeleteSync(fence);
+    inFlight_.erase(inFlight_.begin());
+  }
 }
 
 void RenderSystem::finishFrame() const { glFinish(); }

@@ -59,6 +59,9 @@ class RenderSystem final : public System {
 
  private:
   RenderSystem() = default;
+  // Frames handed to the driver and not yet drawn, at most.
+  static constexpr size_t kFramesInFlight = 1;
+  void throttle();
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlTextureCache> textures_;
@@ -68,6 +71,7 @@ class RenderSystem final : public System {
   std::unique_ptr<GlFrameTarget> target_;
   RenderScene scene_;
   RenderStats stats_;
+  std::vector<void*> inFlight_;  // GL fences of the frames still drawing, oldest first
 };
 
 }  // namespace rh

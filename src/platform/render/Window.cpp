@@ -90,6 +90,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   // again, which costs more than drawing the triangles.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  w->onScreen_ = std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
   if (settings.vsync) SDL_GL_SetSwapInterval(1);
   SDL_EnableScreenSaver();
   Log::info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", OpenGL " +

@@ -40,6 +40,8 @@ class Window {
   Vec2 windowSize() const;
   bool fullscreen() const;
   void setFullscreen(bool on);
+  // False for SDL's offscreen driver: such a window is never on a screen.
+  bool isOnScreen() const { return onScreen_; }
 
   // Hands the queued events to `input` (may be null) and the world.
   void pumpEvents(World& world, Input* input);
@@ -55,6 +57,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool awake_ = false;
+  bool onScreen_ = true;
 };
 
 }  // namespace rh
