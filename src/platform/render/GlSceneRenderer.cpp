@@ -4,10 +4,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstddef>
 #include <cstring>
 #include <unordered_set>
 
+#include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlTextureCache.h"
@@ -19,96 +19,147 @@
 namespace rh {
 namespace {
 
-constexpr const char* kSurfaceVs = R"(#version 330 core
+// The surface shaders, cut down by the variant's switches (see Variant).
+constexpr const char* kSurfaceVs = R"(
 layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProj;
-uniform vec4 uUvScaleOffset;
-out vec3 vWorld;
+#if !WORLD_SPACE
+uniform mat4 uModel;
+#endif
+#if LIT
+layout(location = 1) in vec3 aNormal;
 out vec3 vNormal;
+#if !WORLD_SPACE
+uniform mat3 uNormalMatrix;
+#endif
+#endif
+#if COLORS
+layout(location = 2) in vec4 aColor;
 out vec4 vColor;
+#endif
+#if TEXTURED
+layout(location = 3) in vec2 aUv;
+uniform vec4 uUvScaleOffset;
 out vec2 vUv;
+#endif
+#if NEEDS_WORLD
+out vec3 vWorld;
+#endif
 void main() {
+#if WORLD_SPACE
+  vec4 w = vec4(aPos, 1.0);
+#else
   vec4 w = uModel * vec4(aPos, 1.0);
+#endif
+#if NEEDS_WORLD
   vWorld = w.xyz;
+#endif
+#if LIT
+#if WORLD_SPACE
+  vNormal = aNormal;
+#else
   vNormal = uNormalMatrix * aNormal;
+#endif
+#endif
+#if COLORS
   vColor = aColor;
+#endif
+#if TEXTURED
   vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
+#endif
   gl_Position = uViewProj * w;
 }
 )";
 
-constexpr const char* kSurfaceFs = R"(#version 330 core
+constexpr const char* kSurfaceFs = R"(
 const int kMaxLamps = 8;
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec2 vUv;
-uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-uniform int uLit;
+#if NEEDS_WORLD
+in vec3 vWorld;
 uniform vec3 uEye;
+#endif
+#if LIT
+in vec3 vNormal;
 uniform vec3 uAmbient;
-uniform int uHasSun;
 uniform vec3 uSunDir;
-uniform vec3 uSunColor;
+uniform vec3 uSunColor;  // black without a sun
+#endif
+#if LAMPS
 uniform int uLampCount;
 uniform vec4 uLampPosRange[kMaxLamps];
 uniform vec3 uLampColor[kMaxLamps];
 uniform vec4 uLampSpot[kMaxLamps];
-uniform int uFogMode;
+#endif
+#if COLORS
+in vec4 vColor;
+#endif
+#if TEXTURED
+in vec2 vUv;
+uniform sampler2D uTex;
+#endif
+#if FOG_MODE != 0
 uniform vec3 uFogParams;  // density, start, end
 uniform vec3 uFogColor;
+#endif
 out vec4 fragColor;
 
+#if FOG_MODE != 0
 float fogFactor(float d) {
-  if (uFogMode == 1) {
-    float span = uFogParams.z - uFogParams.y;
-    return span > 0.0 ? clamp((uFogParams.z - d) / span, 0.0, 1.0) : (d >= uFogParams.z ? 0.0 : 1.0);
-  }
-  if (uFogMode == 2) return exp(-uFogParams.x * d);
-  if (uFogMode == 3) { float x = uFogParams.x * d; return exp(-x * x); }
-  return 1.0;
+#if FOG_MODE == 1
+  float span = uFogParams.z - uFogParams.y;
+  return span > 0.0 ? clamp((uFogParams.z - d) / span, 0.0, 1.0) : (d >= uFogParams.z ? 0.0 : 1.0);
+#elif FOG_MODE == 2
+  return exp(-uFogParams.x * d);
+#else
+  float x = uFogParams.x * d;
+  return exp(-x * x);
+#endif
 }
+#endif
 
 void main() {
-  vec4 tex = texture(uTex, vUv);
-  vec4 base = uColor * vColor * tex;
+  vec4 base = uColor;
+#if COLORS
+  base *= vColor;
+#endif
+#if TEXTURED
+  base *= texture(uTex, vUv);
+#endif
   vec3 c = base.rgb;
-  if (uLit != 0) {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
-    // Sky above, ground below: faces turned up catch more of the ambient light.
-    vec3 light = uAmbient * mix(0.7, 1.15, 0.5 + 0.5 * n.y);
-    if (uHasSun != 0) light += uSunColor * max(dot(n, -uSunDir), 0.0);
-    for (int i = 0; i < uLampCount; ++i) {
-      vec3 toLamp = uLampPosRange[i].xyz - vWorld;
-      float d = length(toLamp);
-      float x = d / uLampPosRange[i].w;
-      if (x >= 1.0) continue;
-      vec3 l = toLamp / max(d, 1e-4);
-      float edge = 1.0 - x * x;
-      float att = edge * edge / (1.0 + 25.0 * x * x);
-      if (uLampSpot[i].w > -1.0) {
-        float cd = dot(-l, uLampSpot[i].xyz);
-        att *= smoothstep(uLampSpot[i].w, mix(uLampSpot[i].w, 1.0, 0.2), cd);
-      }
-      // Lamps light a little around the corner, so a pool of light reads on rough ground.
-      light += uLampColor[i] * att * (0.25 + 0.75 * max(dot(n, l), 0.0));
+#if LIT
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  // Sky above, ground below: faces turned up catch more of the ambient light.
+  vec3 light = uAmbient * mix(0.7, 1.15, 0.5 + 0.5 * n.y);
+  light += uSunColor * max(dot(n, -uSunDir), 0.0);
+#if LAMPS
+  for (int i = 0; i < uLampCount; ++i) {
+    vec3 toLamp = uLampPosRange[i].xyz - vWorld;
+    float d = length(toLamp);
+    float x = d / uLampPosRange[i].w;
+    if (x >= 1.0) continue;
+    vec3 l = toLamp / max(d, 1e-4);
+    float edge = 1.0 - x * x;
+    float att = edge * edge / (1.0 + 25.0 * x * x);
+    if (uLampSpot[i].w > -1.0) {
+      float cd = dot(-l, uLampSpot[i].xyz);
+      att *= smoothstep(uLampSpot[i].w, mix(uLampSpot[i].w, 1.0, 0.2), cd);
     }
-    c *= light;
-    // A soft shoulder instead of a hard clip: a white roof in full sun keeps
-    // its shading instead of flattening into one white patch.
-    vec3 over = max(c - 0.8, 0.0);
-    c = min(c, 0.8) + over / (1.0 + over * 5.0);
+    // Lamps light a little around the corner, so a pool of light reads on rough ground.
+    light += uLampColor[i] * att * (0.25 + 0.75 * max(dot(n, l), 0.0));
   }
+#endif
+  c *= light;
+  // A soft shoulder instead of a hard clip: a white roof in full sun keeps
+  // its shading instead of flattening into one white patch.
+  vec3 over = max(c - 0.8, 0.0);
+  c = min(c, 0.8) + over / (1.0 + over * 5.0);
+#endif
   c += uEmission;
+#if FOG_MODE != 0
   c = mix(uFogColor, c, fogFactor(length(vWorld - uEye)));
+#endif
   fragColor = vec4(c, base.a);
 }
 )";
@@ -159,17 +210,109 @@ void main() {
 }
 )";
 
-struct GpuVertex {
-  float pos[3];
-  float normal[3];
-  uint8_t color[4];
-  float uv[2];
-};
-static_assert(sizeof(GpuVertex) == 36);
-
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
+// A unit vector in GL_INT_2_10_10_10_REV, read back as normalized signed values.
+uint32_t packNormal(const Vec3& n) {
+  auto q = [](float v) {
+    return static_cast<uint32_t>(static_cast<int32_t>(std::lround(std::clamp(v, -1.f, 1.f) * 511.f))) & 0x3ffu;
+  };
+  return q(n.x) | q(n.y) << 10 | q(n.z) << 20;
+}
+
+bool isWhite(const Color& c) { return c.r >= 1.f && c.g >= 1.f && c.b >= 1.f && c.a >= 1.f; }
+
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// Writes vertices into one interleaved buffer of the given format: the
+// position as three floats, then the normal (4 bytes), the colour (4 bytes)
+// and the texture coordinates (two floats), each only if the format has it.
+class VertexWriter {
+ public:
+  VertexWriter(bool normals, bool colors, bool uvs, size_t count)
+      : normals_(normals), colors_(colors), uvs_(uvs), stride_(strideOf(normals, colors, uvs)) {
+    bytes_.resize(count * stride_);
+  }
+  static size_t strideOf(bool normals, bool colors, bool uvs) {
+    return 12 + (normals ? 4 : 0) + (colors ? 4 : 0) + (uvs ? 8 : 0);
+  }
+  void add(const Vec3& p, const Vec3& n, const Color& c, const Vec2& uv) {
+    uint8_t* at = bytes_.data() + written_ * stride_;
+    std::memcpy(at, &p, 12);
+    at += 12;
+    if (normals_) {
+      const uint32_t packed = packNormal(n);
+      std::memcpy(at, &packed, 4);
+      at += 4;
+    }
+    if (colors_) {
+      const uint8_t rgba[4] = {toByte(c.r), toByte(c.g), toByte(c.b), toByte(c.a)};
+      std::memcpy(at, rgba, 4);
+      at += 4;
+    }
+    if (uvs_) std::memcpy(at, &uv, 8);
+    ++written_;
+  }
+  void upload() const {
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(), GL_STATIC_DRAW);
+  }
+
+ private:
+  bool normals_, colors_, uvs_;
+  size_t stride_;
+  size_t written_ = 0;
+  std::vector<uint8_t> bytes_;
+};
+
+// Indices as 16-bit values where every vertex is in reach of one, else 32-bit.
+class IndexWriter {
+ public:
+  IndexWriter(size_t vertexCount, size_t indexCount) : shorts_(vertexCount <= 65536) {
+    if (shorts_)
+      shorts_data_.reserve(indexCount);
+    else
+      ints_.reserve(indexCount);
+  }
+  void add(uint32_t i) {
+    if (shorts_)
+      shorts_data_.push_back(static_cast<uint16_t>(i));
+    else
+      ints_.push_back(i);
+  }
+  // Uploads to the bound element buffer; the GL index type.
+  unsigned upload(int& count) const {
+    if (shorts_) {
+      glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts_data_.size() * sizeof(uint16_t)),
+                   shorts_data_.data(), GL_STATIC_DRAW);
+      count = static_cast<int>(shorts_data_.size());
+      return GL_UNSIGNED_SHORT;
+    }
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ints_.size() * sizeof(uint32_t)), ints_.data(),
+                 GL_STATIC_DRAW);
+    count = static_cast<int>(ints_.size());
+    return GL_UNSIGNED_INT;
+  }
+
+ private:
+  bool shorts_;
+  std::vector<uint16_t> shorts_data_;
+  std::vector<uint32_t> ints_;
+};
+
+std::string variantSource(const char* body, bool worldSpace, bool lit, bool colors, bool textured, bool lamps,
+                          int fogMode) {
+  const bool needsWorld = fogMode != 0 || lamps;
+  std::string s = "#version 330 core\n";
+  auto define = [&s](const char* name, int v) { s += "#define " + std::string(name) + " " + std::to_string(v) + "\n"; };
+  define("WORLD_SPACE", worldSpace);
+  define("LIT", lit);
+  define("COLORS", colors);
+  define("TEXTURED", textured);
+  define("LAMPS", lamps);
+  define("FOG_MODE", fogMode);
+  define("NEEDS_WORLD", needsWorld);
+  return s + body;
+}
 
 }  // namespace
 
@@ -180,10 +323,37 @@ GlSceneRenderer::~GlSceneRenderer() {
 }
 
 bool GlSceneRenderer::init(std::string& error) {
-  if (!surface_.build(kSurfaceVs, kSurfaceFs, error)) return false;
   if (!sky_.build(kSkyVs, kSkyFs, error)) return false;
+  // The most general surface program: if it builds, every cut-down one does.
+  Variant all;
+  all.lit = all.colors = all.textured = all.lamps = true;
+  all.fogMode = 1;
+  if (!surfaceFor(all)) {
+    error = error_;
+    return false;
+  }
   glGenVertexArrays(1, &emptyVao_);
   return true;
+}
+
+GlSceneRenderer::Surface* GlSceneRenderer::surfaceFor(const Variant& v) {
+  auto it = surfaces_.find(v.key());
+  if (it != surfaces_.end()) return it->second.get();
+  auto s = std::make_unique<Surface>();
+  s->variant = v;
+  const std::string vs = variantSource(kSurfaceVs, v.worldSpace, v.lit, v.colors, v.textured, v.lamps, v.fogMode);
+  const std::string fs = variantSource(kSurfaceFs, v.worldSpace, v.lit, v.colors, v.textured, v.lamps, v.fogMode);
+  if (!s->program.build(vs, fs, error_)) {
+    Log::error("a surface shader does not build: " + error_);
+    surfaces_[v.key()] = nullptr;  // not tried again
+    return nullptr;
+  }
+  s->program.use();
+  if (v.textured) s->program.set("uTex", 0);
+  current_ = nullptr;
+  Surface* raw = s.get();
+  surfaces_[v.key()] = std::move(s);
+  return raw;
 }
 
 void GlSceneRenderer::release(GpuMesh& g) {
@@ -193,54 +363,43 @@ void GlSceneRenderer::release(GpuMesh& g) {
   g = GpuMesh{};
 }
 
-void GlSceneRenderer::uploadVertices(GpuMesh& g, const MeshData& mesh) {
+void GlSceneRenderer::prepareVertexArray(GpuMesh& g, VertexFormat f) {
   if (!g.vao) {
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
     glGenBuffers(1, &g.ibo);
-    glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, pos)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, color)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
-  }
-  const size_t n = mesh.positions.size();
-  std::vector<GpuVertex> verts(n);
-  for (size_t i = 0; i < n; ++i) {
-    GpuVertex& v = verts[i];
-    std::memcpy(v.pos, &mesh.positions[i], sizeof v.pos);
-    const Vec3 nrm = i < mesh.normals.size() ? mesh.normals[i] : Vec3(0, 1, 0);
-    std::memcpy(v.normal, &nrm, sizeof v.normal);
-    const Color c = i < mesh.colors.size() ? mesh.colors[i] : Color{};
-    v.color[0] = toByte(c.r), v.color[1] = toByte(c.g), v.color[2] = toByte(c.b), v.color[3] = toByte(c.a);
-    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0);
-    v.uv[0] = uv.x, v.uv[1] = uv.y;
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(GpuVertex)), verts.data(), GL_STATIC_DRAW);
-}
-
-void GlSceneRenderer::uploadIndices(GpuMesh& g, const std::vector<uint32_t>& indices, size_t vertexCount) {
-  glBindVertexArray(g.vao);
-  if (vertexCount <= 65536) {
-    const std::vector<uint16_t> shorts(indices.begin(), indices.end());
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shorts.size() * sizeof(uint16_t)), shorts.data(),
-                 GL_STATIC_DRAW);
-    g.indexType = GL_UNSIGNED_SHORT;
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  const auto stride = static_cast<GLsizei>(VertexWriter::strideOf(f.normals, f.colors, f.uvs));
+  size_t offset = 0;
+  auto at = [&offset](size_t size) {
+    const void* p = reinterpret_cast<const void*>(offset);
+    offset += size;
+    return p;
+  };
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(12));
+  if (f.normals) {
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, at(4));
   } else {
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
-    g.indexType = GL_UNSIGNED_INT;
+    glDisableVertexAttribArray(1);
   }
-  g.indexCount = static_cast<int>(indices.size());
+  if (f.colors) {
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, at(4));
+  } else {
+    glDisableVertexAttribArray(2);
+  }
+  if (f.uvs) {
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 2, GL_FLOAT, GL_FALSE, stride, at(8));
+  } else {
+    glDisableVertexAttribArray(3);
+  }
+  g.format = f;
 }
 
 GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const MeshData>& mesh) {
@@ -252,26 +411,68 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const M
   }
   GpuMesh& g = meshes_[mesh.get()];
   g.source = mesh;
-  uploadVertices(g, *mesh);
-  if (mesh->indices.empty()) {
-    std::vector<uint32_t> seq(mesh->positions.size());
-    for (size_t i = 0; i < seq.size(); ++i) seq[i] = static_cast<uint32_t>(i);
-    uploadIndices(g, seq, seq.size());
-  } else {
-    uploadIndices(g, mesh->indices, mesh->positions.size());
+  const MeshData& m = *mesh;
+  const size_t n = m.positions.size();
+  // Any material may draw this mesh, so it keeps normals and texture
+  // coordinates; colours only when some vertex is not plain white.
+  VertexFormat f;
+  f.colors = std::any_of(m.colors.begin(), m.colors.begin() + static_cast<std::ptrdiff_t>(std::min(n, m.colors.size())),
+                         [](const Color& c) { return !isWhite(c); });
+  prepareVertexArray(g, f);
+  VertexWriter vw(f.normals, f.colors, f.uvs, n);
+  for (size_t i = 0; i < n; ++i) {
+    Vec3 nrm = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+    const float len = glm::length(nrm);
+    if (len > 0) nrm /= len;
+    vw.add(m.positions[i], nrm, i < m.colors.size() ? m.colors[i] : Color{}, i < m.uvs.size() ? m.uvs[i] : Vec2(0, 0));
   }
+  vw.upload();
+  const size_t count = m.indices.empty() ? n : m.indices.size();
+  IndexWriter iw(n, count);
+  for (size_t i = 0; i < count; ++i) iw.add(m.indices.empty() ? static_cast<uint32_t>(i) : m.indices[i]);
+  g.indexType = iw.upload(g.indexCount);
+  boundVao_ = g.vao;
   return &g;
+}
+
+GlSceneRenderer::VertexFormat GlSceneRenderer::formatFor(const StaticBatch& b) {
+  VertexFormat f;
+  f.normals = !b.material->unlit();
+  f.uvs = b.material->textureImage || !b.material->texture.empty();
+  f.colors = false;
+  for (const StaticBatch::Member& m : b.members)
+    if (std::any_of(m.mesh->colors.begin(), m.mesh->colors.end(), [](const Color& c) { return !isWhite(c); })) {
+      f.colors = true;
+      break;
+    }
+  return f;
 }
 
 GlSceneRenderer::GpuMesh* GlSceneRenderer::batchFor(const StaticBatch& b) {
   GpuMesh& g = batches_[b.serial];
-  if (!g.vao || g.vertexRevision != b.vertexRevision) {
-    uploadVertices(g, b.merged);
+  // A material may gain a texture or lighting after the batch was written;
+  // then it is written again with what the material now reads.
+  const bool wantsNormals = !b.material->unlit() && !g.format.normals;
+  const bool wantsUvs = (b.material->textureImage || !b.material->texture.empty()) && !g.format.uvs;
+  if (!g.vao || g.vertexRevision != b.vertexRevision || wantsNormals || wantsUvs) {
+    const VertexFormat f = formatFor(b);
+    prepareVertexArray(g, f);
+    VertexWriter vw(f.normals, f.colors, f.uvs, b.vertexCount);
+    b.forEachVertex([&vw](const Vec3& p, const Vec3& n, const Color& c, const Vec2& uv) { vw.add(p, n, c, uv); });
+    vw.upload();
     g.vertexRevision = b.vertexRevision;
     g.indexRevision = 0;
+    boundVao_ = g.vao;
   }
   if (g.indexRevision != b.indexRevision) {
-    uploadIndices(g, b.drawIndices, b.merged.positions.size());
+    bindVertexArray(g.vao);
+    IndexWriter iw(b.vertexCount, b.drawIndexCount);
+    b.forEachTriangle([&iw](uint32_t i0, uint32_t i1, uint32_t i2) {
+      iw.add(i0);
+      iw.add(i1);
+      iw.add(i2);
+    });
+    g.indexType = iw.upload(g.indexCount);
     g.indexRevision = b.indexRevision;
   }
   return &g;
@@ -296,77 +497,108 @@ void GlSceneRenderer::sweep(const RenderScene& scene) {
       ++it;
     }
   }
+  boundVao_ = 0;
+  glBindVertexArray(0);
 }
 
 void GlSceneRenderer::draw(const RenderScene& scene, Vec2 size) {
   stats_ = {};
+  // The interface drawer changes programs, textures and culling in between.
+  current_ = nullptr;
+  boundMaterial_ = nullptr;
+  boundTexture_ = 0;
+  boundVao_ = 0;
+  culling_ = -1;
   glEnable(GL_SCISSOR_TEST);
   for (const Camera* camera : scene.cameras()) drawCamera(scene, *camera, size);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, static_cast<GLsizei>(size.x), static_cast<GLsizei>(size.y));
   glBindVertexArray(0);
+  boundVao_ = 0;
 }
 
-void GlSceneRenderer::setFrameUniforms(const Camera& camera, float aspect, const RenderScene& scene,
-                                       const LightSet& lights) {
-  surface_.use();
-  surface_.set("uTex", 0);
-  surface_.set("uViewProj", camera.viewProjection(aspect));
-  surface_.set("uEye", camera.transform().position());
-  surface_.set("uAmbient", lights.ambient);
-  surface_.set("uHasSun", lights.hasSun ? 1 : 0);
-  surface_.set("uSunDir", lights.sunDirection);
-  surface_.set("uSunColor", lights.sunRadiance);
-  surface_.set("uLampCount", lights.lampCount);
-  Vec4 posRange[LightSet::kMaxLamps];
-  Vec3 color[LightSet::kMaxLamps];
-  Vec4 spot[LightSet::kMaxLamps];
-  for (int i = 0; i < lights.lampCount; ++i) {
-    const auto& l = lights.lamps[static_cast<size_t>(i)];
-    posRange[i] = Vec4(l.position, l.range);
-    color[i] = l.radiance;
-    spot[i] = Vec4(l.direction, l.spotCosine);
+void GlSceneRenderer::useSurface(Surface& s) {
+  if (current_ != &s) {
+    s.program.use();
+    current_ = &s;
   }
-  if (lights.lampCount > 0) {
-    glUniform4fv(surface_.uniform("uLampPosRange"), lights.lampCount, &posRange[0].x);
-    glUniform3fv(surface_.uniform("uLampColor"), lights.lampCount, &color[0].x);
-    glUniform4fv(surface_.uniform("uLampSpot"), lights.lampCount, &spot[0].x);
+  if (s.frame == frameSerial_) return;
+  s.frame = frameSerial_;
+  s.material = nullptr;
+  GlProgram& p = s.program;
+  const FrameUniforms& f = frame_;
+  p.set("uViewProj", f.viewProj);
+  if (s.variant.fogMode != 0 || s.variant.lamps) p.set("uEye", f.eye);
+  if (s.variant.lit) {
+    p.set("uAmbient", f.lights.ambient);
+    p.set("uSunDir", f.lights.sunDirection);
+    p.set("uSunColor", f.lights.hasSun ? f.lights.sunRadiance : Vec3(0, 0, 0));
   }
-  const RenderSettings* s = scene.settings();
-  int fogMode = 0;
-  if (s && s->fog) fogMode = s->fogMode == FogMode::Linear ? 1 : s->fogMode == FogMode::Exponential ? 2 : 3;
-  surface_.set("uFogMode", fogMode);
-  if (s) {
-    surface_.set("uFogParams", Vec3(s->fogDensity, s->fogStartDistance, s->fogEndDistance));
-    surface_.set("uFogColor", rgb(s->fogColor));
+  if (s.variant.lamps) {
+    const LightSet& lights = f.lights;
+    Vec4 posRange[LightSet::kMaxLamps];
+    Vec3 color[LightSet::kMaxLamps];
+    Vec4 spot[LightSet::kMaxLamps];
+    for (int i = 0; i < lights.lampCount; ++i) {
+      const auto& l = lights.lamps[static_cast<size_t>(i)];
+      posRange[i] = Vec4(l.position, l.range);
+      color[i] = l.radiance;
+      spot[i] = Vec4(l.direction, l.spotCosine);
+    }
+    p.set("uLampCount", lights.lampCount);
+    glUniform4fv(p.uniform("uLampPosRange"), lights.lampCount, &posRange[0].x);
+    glUniform3fv(p.uniform("uLampColor"), lights.lampCount, &color[0].x);
+    glUniform4fv(p.uniform("uLampSpot"), lights.lampCount, &spot[0].x);
   }
-  boundMaterial_ = nullptr;
+  if (s.variant.fogMode != 0) {
+    p.set("uFogParams", f.fogParams);
+    p.set("uFogColor", f.fogColor);
+  }
 }
 
-void GlSceneRenderer::setMaterial(const Material& m) {
+unsigned GlSceneRenderer::textureOf(const Material& m) {
+  if (m.textureImage) return textures_.get(m.textureImage, true);
+  if (!m.texture.empty()) return textures_.byName(m.texture, true);
+  return 0;
+}
+
+void GlSceneRenderer::setMaterial(Surface& s, const Material& m, unsigned texture) {
+  if (s.material != &m) {
+    s.material = &m;
+    GlProgram& p = s.program;
+    p.set("uColor", m.color);
+    p.set("uEmission", rgb(m.emission));
+    if (s.variant.textured) p.set("uUvScaleOffset", Vec4(m.textureScale(), m.textureOffset()));
+  }
   if (boundMaterial_ == &m) return;
   boundMaterial_ = &m;
-  surface_.set("uColor", m.color);
-  surface_.set("uEmission", rgb(m.emission));
-  surface_.set("uLit", m.shader == ShaderKind::Lit ? 1 : 0);
-  const Vec2 scale = m.textureScale(), offset = m.textureOffset();
-  surface_.set("uUvScaleOffset", Vec4(scale, offset));
-  unsigned tex = 0;
-  if (m.textureImage)
-    tex = textures_.get(m.textureImage, true);
-  else if (!m.texture.empty())
-    tex = textures_.byName(m.texture, true);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, tex ? tex : textures_.white());
-  if (m.doubleSided)
-    glDisable(GL_CULL_FACE);
-  else
+  if (texture && texture != boundTexture_) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    boundTexture_ = texture;
+  }
+  setCulling(!m.doubleSided);
+}
+
+void GlSceneRenderer::bindVertexArray(unsigned vao) {
+  if (vao == boundVao_) return;
+  glBindVertexArray(vao);
+  boundVao_ = vao;
+}
+
+void GlSceneRenderer::setCulling(bool on) {
+  if (culling_ == (on ? 1 : 0)) return;
+  culling_ = on ? 1 : 0;
+  if (on)
     glEnable(GL_CULL_FACE);
+  else
+    glDisable(GL_CULL_FACE);
 }
 
 void GlSceneRenderer::drawSky(const Camera& camera, float aspect, const Material& sky, const LightSet& lights,
                               const RenderSettings& settings) {
   sky_.use();
+  current_ = nullptr;
   sky_.set("uFog", settings.fog ? 1 : 0);
   sky_.set("uFogColor", rgb(settings.fogColor));
   sky_.set("uInvViewProj", glm::inverse(camera.viewProjection(aspect)));
@@ -381,13 +613,13 @@ void GlSceneRenderer::drawSky(const Camera& camera, float aspect, const Material
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
+  setCulling(false);
   glDisable(GL_BLEND);
-  glBindVertexArray(emptyVao_);
+  bindVertexArray(emptyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glDepthMask(GL_TRUE);
   ++stats_.drawCalls;
-  boundMaterial_ = nullptr;  // the surface program's state is untouched, but its cull setting is not
+  boundMaterial_ = nullptr;  // the surface programs' state is untouched, but the cull setting is not
 }
 
 void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera, Vec2 size) {
@@ -429,13 +661,26 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   const size_t firstTransparent = scene.cull(camera, aspect, items_, &cull);
   stats_.culled += cull.culledByDistance + cull.culledByFrustum + cull.culledByMask;
 
+  // The frame's shared uniforms go to each program when it is first used in this pass.
+  ++frameSerial_;
+  frame_.viewProj = camera.viewProjection(aspect);
+  frame_.eye = camera.transform().position();
+  frame_.lights = lights;
+  frame_.fogMode = 0;
+  if (settings && settings->fog)
+    frame_.fogMode = settings->fogMode == FogMode::Linear ? 1 : settings->fogMode == FogMode::Exponential ? 2 : 3;
+  if (settings) {
+    frame_.fogParams = Vec3(settings->fogDensity, settings->fogStartDistance, settings->fogEndDistance);
+    frame_.fogColor = rgb(settings->fogColor);
+  }
+  boundMaterial_ = nullptr;
+
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  setFrameUniforms(camera, aspect, scene, lights);
   bool drawSkyHere = sky && camera.clearMode == ClearMode::Sky;
   bool mirrored = false;
   for (size_t i = 0; i < items_.size(); ++i) {
@@ -444,7 +689,6 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       if (drawSkyHere) {
         drawSky(camera, aspect, *sky, lights, *settings);
         drawSkyHere = false;
-        surface_.use();
       }
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -452,14 +696,28 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     }
     GpuMesh* g = d.batch ? batchFor(*d.batch) : meshFor(d.renderer->mesh);
     if (!g || g->indexCount == 0) continue;
-    setMaterial(*d.material);
+    const Material& m = *d.material;
+    const unsigned texture = g->format.uvs ? textureOf(m) : 0;
+    Variant v;
+    v.worldSpace = d.batch != nullptr;
+    v.lit = !m.unlit() && g->format.normals;
+    v.colors = g->format.colors;
+    v.textured = texture != 0;
+    v.lamps = v.lit && lights.lampCount > 0;
+    v.fogMode = frame_.fogMode;
+    Surface* s = surfaceFor(v);
+    if (!s) continue;
+    useSurface(*s);
+    setMaterial(*s, m, texture);
     if (d.mirrored != mirrored) {
       mirrored = d.mirrored;
       glFrontFace(mirrored ? GL_CCW : GL_CW);
     }
-    surface_.set("uModel", d.model);
-    surface_.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
-    glBindVertexArray(g->vao);
+    if (!d.batch) {
+      s->program.set("uModel", d.model);
+      if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
+    }
+    bindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<size_t>(g->indexCount / 3);

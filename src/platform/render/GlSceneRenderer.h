@@ -2,7 +2,15 @@
 // Draws the world's cameras with OpenGL 3.3: the sky, lit and unlit surfaces
 // with the sun, ambient light, lamps and distance fog, textures with scale and
 // offset, static batches. Needs a current GL context for every call.
+//
+// On a software rasteriser every vertex and every interpolated value costs
+// time on one thread, so each surface is drawn by a program made for just what
+// it uses (a texture, vertex colours, lighting, lamps, the fog's kind), and
+// vertices carry only what their program reads: static batches are already in
+// world space and leave out normals, colours or texture coordinates they do
+// not need.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -42,32 +50,77 @@ class GlSceneRenderer {
   void sweep(const RenderScene& scene);
 
  private:
+  // What a vertex buffer holds besides positions.
+  struct VertexFormat {
+    bool normals = true, colors = true, uvs = true;
+    bool operator==(const VertexFormat&) const = default;
+  };
   struct GpuMesh {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
     unsigned indexType = 0;  // GL_UNSIGNED_SHORT where every index fits, else GL_UNSIGNED_INT
+    VertexFormat format;
     uint64_t vertexRevision = 0, indexRevision = 0;
     std::weak_ptr<const MeshData> source;
   };
+  // The choices a surface program is made for.
+  struct Variant {
+    bool worldSpace = false;  // static batches: no model transform
+    bool lit = false, colors = false, textured = false, lamps = false;
+    int fogMode = 0;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
+    int key() const {
+      return (worldSpace ? 1 : 0) | (lit ? 2 : 0) | (colors ? 4 : 0) | (textured ? 8 : 0) | (lamps ? 16 : 0) |
+             fogMode << 5;
+    }
+  };
+  struct Surface {
+    GlProgram program;
+    Variant variant;
+    uint64_t frame = 0;                 // the camera pass its frame uniforms were set for
+    const Material* material = nullptr;  // whose uniforms it holds
+  };
+  // What every surface program of one camera pass shares.
+  struct FrameUniforms {
+    Mat4 viewProj{1.f};
+    Vec3 eye{0, 0, 0};
+    LightSet lights;
+    int fogMode = 0;
+    Vec3 fogParams{0, 0, 0};
+    Vec3 fogColor{0, 0, 0};
+  };
+
   void drawCamera(const RenderScene& scene, const Camera& camera, Vec2 size);
   void drawSky(const Camera& camera, float aspect, const Material& sky, const LightSet& lights,
                const RenderSettings& settings);
-  void setFrameUniforms(const Camera& camera, float aspect, const RenderScene& scene, const LightSet& lights);
-  void setMaterial(const Material& m);
+  Surface* surfaceFor(const Variant& v);
+  void useSurface(Surface& s);
+  void setMaterial(Surface& s, const Material& m, unsigned texture);
+  void bindVertexArray(unsigned vao);
+  void setCulling(bool on);
+  unsigned textureOf(const Material& m);
   GpuMesh* meshFor(const std::shared_ptr<const MeshData>& mesh);
   GpuMesh* batchFor(const StaticBatch& batch);
-  static void uploadVertices(GpuMesh& g, const MeshData& mesh);
-  static void uploadIndices(GpuMesh& g, const std::vector<uint32_t>& indices, size_t vertexCount);
+  static VertexFormat formatFor(const StaticBatch& batch);
+  static void prepareVertexArray(GpuMesh& g, VertexFormat format);
   static void release(GpuMesh& g);
 
   GlTextureCache& textures_;
-  GlProgram surface_, sky_;
+  GlProgram sky_;
+  std::string error_;  // why the last program variant failed to build
+  std::map<int, std::unique_ptr<Surface>> surfaces_;
   unsigned emptyVao_ = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuMesh> batches_;
   std::vector<DrawItem> items_;
   SceneDrawStats stats_;
+  FrameUniforms frame_;
+  uint64_t frameSerial_ = 0;
+  // GL state as last set here, so unchanged state is not set again.
+  Surface* current_ = nullptr;
   const Material* boundMaterial_ = nullptr;
+  unsigned boundTexture_ = 0;
+  unsigned boundVao_ = 0;
+  int culling_ = -1;  // unknown
 };
 
 }  // namespace rh

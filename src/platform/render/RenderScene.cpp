@@ -86,7 +86,7 @@ size_t RenderScene::cull(const Camera& camera, float aspect, std::vector<DrawIte
     out.push_back(item);
   }
   for (const auto& b : batcher_.batches()) {
-    if (b->drawIndices.empty()) continue;
+    if (b->drawIndexCount == 0) continue;
     DrawItem item;
     if (!visible(b->layer, b->bounds, item.distance)) continue;
     item.batch = b.get();

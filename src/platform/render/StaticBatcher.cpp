@@ -88,45 +88,17 @@ void StaticBatcher::update(const std::vector<MeshRenderer*>& staticRenderers) {
 }
 
 void StaticBatcher::rebuildVertices(StaticBatch& b) {
-  MeshData& out = b.merged;
-  out.positions.clear();
-  out.normals.clear();
-  out.colors.clear();
-  out.uvs.clear();
-  out.indices.clear();
+  uint32_t vertices = 0;
   for (StaticBatch::Member& m : b.members) {
     const MeshRenderer* r = m.renderer.get();
     const MeshData& mesh = *m.mesh;
-    const Mat4& world = r->transform().localToWorld();
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
-    const bool mirrored = glm::determinant(glm::mat3(world)) < 0;
-    const auto base = static_cast<uint32_t>(out.positions.size());
     const size_t n = mesh.positions.size();
-    for (size_t i = 0; i < n; ++i) {
-      out.positions.push_back(Vec3(world * Vec4(mesh.positions[i], 1.f)));
-      const Vec3 nrm = i < mesh.normals.size() ? normalMatrix * mesh.normals[i] : Vec3(0, 1, 0);
-      const float len = glm::length(nrm);
-      out.normals.push_back(len > 0 ? nrm / len : Vec3(0, 1, 0));
-      out.colors.push_back(i < mesh.colors.size() ? mesh.colors[i] : Color{});
-      out.uvs.push_back(i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0));
-    }
-    m.firstIndex = static_cast<uint32_t>(out.indices.size());
-    const size_t count = mesh.indices.empty() ? n : mesh.indices.size();
-    for (size_t t = 0; t + 2 < count; t += 3) {
-      uint32_t i0, i1, i2;
-      if (mesh.indices.empty()) {
-        i0 = static_cast<uint32_t>(t), i1 = i0 + 1, i2 = i0 + 2;
-      } else {
-        i0 = mesh.indices[t], i1 = mesh.indices[t + 1], i2 = mesh.indices[t + 2];
-      }
-      // A mirroring transform turns the winding round; turn it back so the
-      // merged faces keep facing out.
-      if (mirrored) std::swap(i1, i2);
-      out.indices.insert(out.indices.end(), {base + i0, base + i1, base + i2});
-    }
-    m.indexCount = static_cast<uint32_t>(out.indices.size()) - m.firstIndex;
+    m.world = r->transform().localToWorld();
+    m.firstVertex = vertices;
+    m.indexCount = static_cast<uint32_t>((mesh.indices.empty() ? n : mesh.indices.size()) / 3 * 3);
     m.transformVersion = r->transform().version();
     m.worldBounds = r->worldBounds();
+    vertices += static_cast<uint32_t>(n);
   }
   b.needsMerge = false;
   ++b.vertexRevision;
@@ -135,26 +107,29 @@ void StaticBatcher::rebuildVertices(StaticBatch& b) {
 }
 
 void StaticBatcher::rebuildIndices(StaticBatch& b) {
-  b.drawIndices.clear();
+  b.drawIndexCount = 0;
   b.bounds = Bounds{};
-  bool all = true;
   for (const StaticBatch::Member& m : b.members) {
-    if (!m.visible) {
-      all = false;
-      continue;
-    }
+    if (!m.visible) continue;
     b.bounds.encapsulate(m.worldBounds);
-  }
-  if (all) {
-    b.drawIndices = b.merged.indices;
-  } else {
-    for (const StaticBatch::Member& m : b.members)
-      if (m.visible)
-        b.drawIndices.insert(b.drawIndices.end(), b.merged.indices.begin() + m.firstIndex,
-                             b.merged.indices.begin() + m.firstIndex + m.indexCount);
+    b.drawIndexCount += m.indexCount;
   }
   b.needsIndices = false;
   ++b.indexRevision;
+}
+
+MeshData StaticBatch::mergedMesh() const {
+  MeshData out;
+  out.positions.reserve(vertexCount);
+  forEachVertex([&out](const Vec3& p, const Vec3& n, const Color& c, const Vec2& uv) {
+    out.positions.push_back(p);
+    out.normals.push_back(n);
+    out.colors.push_back(c);
+    out.uvs.push_back(uv);
+  });
+  out.indices.reserve(drawIndexCount);
+  forEachTriangle([&out](uint32_t a, uint32_t b, uint32_t c) { out.addTriangle(a, b, c); });
+  return out;
 }
 
 }  // namespace rh

@@ -51,7 +51,7 @@ TEST_F(BatchingTest, OneBatchPerMaterialMergedInWorldSpace) {
   ASSERT_EQ(batcher.batches().size(), 2u);
   EXPECT_EQ(batchedTriangles(), 13u * 12);
   const StaticBatch& s = batcher.batches()[0]->material == stone ? *batcher.batches()[0] : *batcher.batches()[1];
-  EXPECT_EQ(s.merged.positions.size(), 10u * 24);
+  EXPECT_EQ(s.mergedMesh().positions.size(), 10u * 24);
   EXPECT_FLOAT_EQ(s.bounds.min.x, -0.5f);
   EXPECT_FLOAT_EQ(s.bounds.max.x, 18.5f);
   // The second update finds nothing to do.
@@ -106,7 +106,7 @@ TEST_F(BatchingTest, ABatchStaysWithinSixteenBitIndices) {
   for (size_t i = 0; i < cubes; ++i) place({float(i % 50), 0, float(i / 50)}, stone);
   update();
   ASSERT_EQ(batcher.batches().size(), 2u);
-  for (const auto& b : batcher.batches()) EXPECT_LE(b->merged.positions.size(), StaticBatcher::kMaxBatchVertices);
+  for (const auto& b : batcher.batches()) EXPECT_LE(b->mergedMesh().positions.size(), StaticBatcher::kMaxBatchVertices);
   EXPECT_EQ(batchedTriangles(), cubes * 12);
 }
 
@@ -114,7 +114,7 @@ TEST_F(BatchingTest, MirroredMembersKeepTheirFacesPointingOut) {
   MeshRenderer& r = place({0, 0, 0}, stone);
   r.transform().setLocalScale({-1, 1, 1});
   update();
-  const MeshData& m = only().merged;
+  const MeshData m = only().mergedMesh();
   for (size_t t = 0; t < m.indices.size(); t += 3) {
     const Vec3 a = m.positions[m.indices[t]], b = m.positions[m.indices[t + 1]], c = m.positions[m.indices[t + 2]];
     const Vec3 faceNormal = glm::cross(b - a, c - a);
