@@ -210,7 +210,7 @@ void SceneryBuilder::trees(MeshBins& bins) {
       const float wood = terrain_.woodland(p.x, p.y);
       // Woods where the noise says so, a scatter of single trees elsewhere,
       // thinning out with distance so the far land is not a solid carpet.
-      float chance = wood > 0.6f ? 0.55f + (wood - 0.6f) * 1.5f : wood > 0.5f ? 0.12f : 0.025f;
+      float chance = wood > 0.6f ? 0.55f + (wood - 0.6f) * 1.5f : wood > 0.5f ? 0.12f : 0.035f;
       chance *= s.trees * (1.f - 0.7f * std::clamp((near.distance - 120.f) / 300.f, 0.f, 1.f));
       if (rng_.unit() > chance) continue;
       if (inField(p, 4.f)) continue;

@@ -54,7 +54,7 @@ struct Palette {
 
 Palette paletteFor(const std::string& theme) {
   if (theme == "autumn")
-    return {{0.42f, 0.5f, 0.22f, 1}, {0.55f, 0.52f, 0.24f, 1}, {0.66f, 0.56f, 0.3f, 1},
+    return {{0.38f, 0.5f, 0.22f, 1}, {0.52f, 0.54f, 0.26f, 1}, {0.66f, 0.56f, 0.3f, 1},
             {0.5f, 0.47f, 0.42f, 1}, {0.45f, 0.36f, 0.26f, 1}, {0.46f, 0.42f, 0.24f, 1}};
   if (theme == "hills")
     return {{0.3f, 0.5f, 0.22f, 1}, {0.4f, 0.56f, 0.26f, 1}, {0.56f, 0.58f, 0.32f, 1},
