@@ -42,17 +42,11 @@ layout(location = 3) in vec2 aUv;
 uniform vec4 uUvScaleOffset;
 out vec2 vUv;
 #endif
-#if NEEDS_WORLD
-out vec3 vWorld;
-#endif
 void main() {
 #if WORLD_SPACE
   vec4 w = vec4(aPos, 1.0);
 #else
   vec4 w = uModel * vec4(aPos, 1.0);
-#endif
-#if NEEDS_WORLD
-  vWorld = w.xyz;
 #endif
 #if LIT
 #if WORLD_SPACE
@@ -76,8 +70,17 @@ const int kMaxLamps = 8;
 uniform vec4 uColor;
 uniform vec3 uEmission;
 #if NEEDS_WORLD
-in vec3 vWorld;
+// The pixel's world position comes back from its depth instead of being
+// interpolated: every value passed from the vertices costs the single
+// threaded triangle setup time and memory for each triangle.
+uniform mat4 uInvViewProj;
+uniform vec4 uViewport;  // x, y, 2 / width, 2 / height
 uniform vec3 uEye;
+vec3 worldPosition() {
+  vec4 ndc = vec4((gl_FragCoord.xy - uViewport.xy) * uViewport.zw - 1.0, gl_FragCoord.z * 2.0 - 1.0, 1.0);
+  vec4 w = uInvViewProj * ndc;
+  return w.xyz / w.w;
+}
 #endif
 #if LIT
 in vec3 vNormal;
@@ -119,6 +122,9 @@ float fogFactor(float d) {
 #endif
 
 void main() {
+#if NEEDS_WORLD
+  vec3 world = worldPosition();
+#endif
   vec4 base = uColor;
 #if COLORS
   base *= vColor;
@@ -135,7 +141,7 @@ void main() {
   light += uSunColor * max(dot(n, -uSunDir), 0.0);
 #if LAMPS
   for (int i = 0; i < uLampCount; ++i) {
-    vec3 toLamp = uLampPosRange[i].xyz - vWorld;
+    vec3 toLamp = uLampPosRange[i].xyz - world;
     float d = length(toLamp);
     float x = d / uLampPosRange[i].w;
     if (x >= 1.0) continue;
@@ -158,7 +164,7 @@ void main() {
 #endif
   c += uEmission;
 #if FOG_MODE != 0
-  c = mix(uFogColor, c, fogFactor(length(vWorld - uEye)));
+  c = mix(uFogColor, c, fogFactor(length(world - uEye)));
 #endif
   fragColor = vec4(c, base.a);
 }
@@ -528,7 +534,11 @@ void GlSceneRenderer::useSurface(Surface& s) {
   GlProgram& p = s.program;
   const FrameUniforms& f = frame_;
   p.set("uViewProj", f.viewProj);
-  if (s.variant.fogMode != 0 || s.variant.lamps) p.set("uEye", f.eye);
+  if (s.variant.fogMode != 0 || s.variant.lamps) {
+    p.set("uEye", f.eye);
+    p.set("uInvViewProj", f.invViewProj);
+    p.set("uViewport", f.viewport);
+  }
   if (s.variant.lit) {
     p.set("uAmbient", f.lights.ambient);
     p.set("uSunDir", f.lights.sunDirection);
@@ -664,6 +674,8 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   // The frame's shared uniforms go to each program when it is first used in this pass.
   ++frameSerial_;
   frame_.viewProj = camera.viewProjection(aspect);
+  frame_.invViewProj = glm::inverse(frame_.viewProj);
+  frame_.viewport = Vec4(static_cast<float>(x), static_cast<float>(y), 2.f / static_cast<float>(w), 2.f / static_cast<float>(h));
   frame_.eye = camera.transform().position();
   frame_.lights = lights;
   frame_.fogMode = 0;

@@ -82,6 +82,8 @@ class GlSceneRenderer {
   // What every surface program of one camera pass shares.
   struct FrameUniforms {
     Mat4 viewProj{1.f};
+    Mat4 invViewProj{1.f};
+    Vec4 viewport{0, 0, 1, 1};  // x, y, 2 / width, 2 / height in pixels
     Vec3 eye{0, 0, 0};
     LightSet lights;
     int fogMode = 0;
