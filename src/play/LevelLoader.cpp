@@ -17,15 +17,7 @@ namespace {
 
 // A field the format does not know is a typo more often than not: say so.
 void onlyKeys(const DataReader& r, std::initializer_list<const char*> keys, const char* what) {
-  if (!r.isObject()) r.fail("", std::string("must be an object (") + what + ")");
-  for (const auto& [key, value] : r.json().items()) {
-    bool known = false;
-    for (const char* k : keys) known = known || key == k;
-    if (known) continue;
-    std::string list;
-    for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
-    r.fail(key, std::string("is not a field of ") + what + " (known: " + list + ")");
-  }
+  r.allowOnly(keys, what, true);
 }
 
 RailTurn turnOf(const DataReader& r, const std::string& key) {

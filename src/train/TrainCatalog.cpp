@@ -12,12 +12,7 @@ using rh::DataReader;
 namespace {
 
 void onlyKeys(const DataReader& r, std::initializer_list<const char*> keys, const char* what) {
-  if (!r.isObject()) r.fail("", std::string("must be an object (") + what + ")");
-  for (const auto& [key, value] : r.json().items()) {
-    bool known = false;
-    for (const char* k : keys) known = known || key == k;
-    if (!known) r.fail(key, std::string("is not a field of ") + what);
-  }
+  r.allowOnly(keys, what);
 }
 
 TrainInfo readTrain(const DataReader& r) {

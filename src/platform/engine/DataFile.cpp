@@ -170,6 +170,22 @@ void DataReader::fail(const std::string& key, const std::string& what) const {
   throw DataError(file_->name() + ":" + std::to_string(line) + ": " + quoteKey(path_, key) + ": " + what);
 }
 
+void DataReader::allowOnly(std::initializer_list<const char*> keys, const char* what, bool listKnown) const {
+  if (!value_->is_object()) fail("", std::string("must be an object (") + what + ")");
+  for (const auto& [key, value] : value_->items()) {
+    bool known = false;
+    for (const char* k : keys) known = known || key == k;
+    if (known) continue;
+    std::string message = std::string("is not a field of ") + what;
+    if (listKnown) {
+      std::string list;
+      for (const char* k : keys) list += (list.empty() ? "" : ", ") + std::string(k);
+      message += " (known: " + list + ")";
+    }
+    fail(key, message);
+  }
+}
+
 bool DataReader::has(const std::string& key) const { return value_->is_object() && value_->contains(key); }
 
 DataReader DataReader::member(const std::string& key) const {

@@ -7,6 +7,7 @@
 //   float r = level["track"][2].number("radius", 5, 10000);   // throws rh::DataError
 //
 // A DataError's message reads "assets/levels/Level1.json:42: track[2].radius: must be at least 5, got 2".
+#include <initializer_list>
 #include <map>
 #include <optional>
 #include <stdexcept>
@@ -72,6 +73,11 @@ class DataReader {
   Vec3 vec3(const std::string& key) const;
   Vec3 vec3(const std::string& key, const Vec3& fallback) const;
   Color color(const std::string& key, const Color& fallback) const;
+
+  // This must be an object whose fields are all among `keys`: a field the
+  // format does not know is a typo more often than not. `what` names the
+  // object in the message ("a straight"); `listKnown` adds the known fields.
+  void allowOnly(std::initializer_list<const char*> keys, const char* what, bool listKnown = false) const;
 
   // Throws a DataError about `key` of this value (or this value itself when key is empty).
   [[noreturn]] void fail(const std::string& key, const std::string& what) const;
