@@ -1,0 +1,126 @@
+// Surfaces drawn for real (offscreen on Mesa) and read back: the fog of every
+// kind at a known distance, for single and batched renderers and a camera
+// drawing into part of the screen; a batch whose material gains a texture.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/assets/Bitmap.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/RenderTestMeshes.h"
+
+using namespace rh;
+
+namespace {
+
+struct Rgb {
+  int r, g, b;
+};
+
+class SurfaceShadingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    WindowSettings ws;
+    ws.vsync = false;
+    auto system = RenderSystem::open(ws);
+    if (!system) GTEST_SKIP() << "no OpenGL 3.3 context here";
+    render = &world.addSystem(std::move(system));
+    camera = &world.createObject("Camera").addComponent<Camera>();
+    camera->clearMode = ClearMode::SolidColor;
+    camera->backgroundColor = {0, 0, 0, 1};
+    settings = &world.createObject("Settings").addComponent<RenderSettings>();
+    settings->fogColor = {0.2f, 0.4f, 0.6f, 1};
+  }
+  // A wide white slab whose near face is `distance` ahead of the camera.
+  MeshRenderer& slab(float distance, bool isStatic, MaterialPtr material) {
+    GameObject& o = world.createObject("slab");
+    o.transform().setPosition({0, 0, distance + 0.5f});
+    o.transform().setLocalScale({40, 40, 1});
+    auto& r = o.addComponent<MeshRenderer>(cube, std::move(material));
+    r.isStatic = isStatic;
+    return r;
+  }
+  static MaterialPtr unlitWhite() {
+    auto m = std::make_shared<Material>("white");
+    m->shader = ShaderKind::Unlit;
+    return m;
+  }
+  // The pixel at the middle of the camera's part of the screen.
+  Rgb middle() {
+    world.tick(1.f / 60.f);
+    int w = 0, h = 0;
+    const std::vector<uint8_t> px = render->readFrame(w, h);
+    const Rect r = camera->pixelRect({static_cast<float>(w), static_cast<float>(h)});
+    const int x = static_cast<int>(r.x + r.width / 2), y = static_cast<int>(r.y + r.height / 2);
+    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4;
+    return {px[i], px[i + 1], px[i + 2]};
+  }
+
+  World world;
+  RenderSystem* render = nullptr;
+  Camera* camera = nullptr;
+  RenderSettings* settings = nullptr;
+  std::shared_ptr<const MeshData> cube = test::unitCube();
+};
+
+TEST_F(SurfaceShadingTest, FogFollowsTheDistanceInEveryProgram) {
+  struct Case {
+    const char* name;
+    FogMode mode;
+    bool isStatic;
+    Rect viewport;
+  } cases[] = {
+      {"exponential squared, single", FogMode::ExponentialSquared, false, {0, 0, 1, 1}},
+      {"exponential squared, batched", FogMode::ExponentialSquared, true, {0, 0, 1, 1}},
+      {"exponential, batched", FogMode::Exponential, true, {0, 0, 1, 1}},
+      {"linear, single", FogMode::Linear, false, {0, 0, 1, 1}},
+      {"batched, camera on the right half", FogMode::ExponentialSquared, true, {0.5f, 0, 0.5f, 1}},
+      {"single, camera in the top corner", FogMode::Exponential, false, {0.6f, 0.6f, 0.4f, 0.4f}},
+  };
+  constexpr float kDistance = 40;
+  settings->fog = true;
+  settings->fogDensity = 0.02f;
+  settings->fogStartDistance = 10;
+  settings->fogEndDistance = 90;
+  MeshRenderer* r = nullptr;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (r) world.destroy(r->gameObject());
+    r = &slab(kDistance, c.isStatic, unlitWhite());
+    settings->fogMode = c.mode;
+    camera->viewport = c.viewport;
+    const Rgb got = middle();
+    const float f = settings->fogFactor(kDistance);
+    const Color& fog = settings->fogColor;
+    auto expect = [f](float fogChannel) { return static_cast<int>(std::lround((fogChannel + (1 - fogChannel) * f) * 255)); };
+    EXPECT_NEAR(got.r, expect(fog.r), 2);
+    EXPECT_NEAR(got.g, expect(fog.g), 2);
+    EXPECT_NEAR(got.b, expect(fog.b), 2);
+  }
+}
+
+TEST_F(SurfaceShadingTest, ABatchFollowsItsMaterialWhenItGainsATexture) {
+  MaterialPtr material = unlitWhite();
+  slab(10, true, material);
+  const Rgb before = middle();
+  EXPECT_EQ(before.r + before.g + before.b, 3 * 255);
+  auto red = std::make_shared<Bitmap>(2, 2);
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 2; ++x) red->setPixel(x, y, {255, 0, 0, 255});
+  material->textureImage = red;
+  const Rgb after = middle();
+  EXPECT_GE(after.r, 250);
+  EXPECT_LE(after.g + after.b, 5);
+}
+
+}  // namespace
