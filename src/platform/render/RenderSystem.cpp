@@ -1,6 +1,7 @@
 #include "platform/render/RenderSystem.h"
 
 #include <epoxy/gl.h>
+#include <malloc.h>
 
 #include "platform/assets/Bitmap.h"
 #include "platform/assets/PngFile.h"
@@ -49,6 +50,8 @@ RenderSystem::~RenderSystem() {
   window_.reset();
 }
 
+void RenderSystem::onSceneLoaded(World&, const std::string&) { trimCountdown_ = 2; }
+
 void RenderSystem::onDraw(World& world) {
   window_->followKeepAwake(world);
   const Vec2 size = window_->drawableSize();
@@ -81,6 +84,10 @@ void RenderSystem::onDraw(World& world) {
     textures_->sweep();
     sceneRenderer_->sweep(scene_);
   }
+  // The heap is kept from shrinking (see Window::open), so the pages that
+  // building a scene and uploading it left free are handed back once its
+  // first frames are drawn, and now and then after.
+  if ((trimCountdown_ > 0 && --trimCountdown_ == 0) || stats_.frames % 120 == 0) malloc_trim(0);
   // Events that arrive now are the next frame's input.
   window_->pumpEvents(world, InputSystem::of(world));
 }

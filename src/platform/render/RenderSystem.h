@@ -42,6 +42,7 @@ class RenderSystem final : public System {
 
   const char* systemName() const override { return "render"; }
   void onDraw(World& world) override;
+  void onSceneLoaded(World& world, const std::string& name) override;
 
   // Writes the last drawn frame as a PNG. False (and an error line) before
   // the first frame or when the file cannot be written.
@@ -72,6 +73,7 @@ class RenderSystem final : public System {
   RenderScene scene_;
   RenderStats stats_;
   std::vector<void*> inFlight_;  // GL fences of the frames still drawing, oldest first
+  int trimCountdown_ = 0;        // frames until the free heap is handed back
 };
 
 }  // namespace rh
