@@ -39,21 +39,25 @@ uint8_t paeth(int a, int b, int c) {
   return static_cast<uint8_t>(pb <= pc ? b : c);
 }
 
+// What a PNG filter predicts for a byte from its left (a), upper (b) and
+// upper-left (c) neighbours; shared by writing and reading so they agree.
+int predict(int type, int a, int b, int c) {
+  switch (type) {
+    case 1: return a;
+    case 2: return b;
+    case 3: return (a + b) / 2;
+    case 4: return paeth(a, b, c);
+    default: return 0;
+  }
+}
+
 // Filters one row with the given PNG filter type.
 void filterRow(int type, const uint8_t* row, const uint8_t* prev, size_t n, int bpp, uint8_t* out) {
   for (size_t i = 0; i < n; ++i) {
     const int a = i >= static_cast<size_t>(bpp) ? row[i - bpp] : 0;
     const int b = prev ? prev[i] : 0;
     const int c = (prev && i >= static_cast<size_t>(bpp)) ? prev[i - bpp] : 0;
-    int pred = 0;
-    switch (type) {
-      case 1: pred = a; break;
-      case 2: pred = b; break;
-      case 3: pred = (a + b) / 2; break;
-      case 4: pred = paeth(a, b, c); break;
-      default: break;
-    }
-    out[i] = static_cast<uint8_t>(row[i] - pred);
+    out[i] = static_cast<uint8_t>(row[i] - predict(type, a, b, c));
   }
 }
 
@@ -191,15 +195,7 @@ std::optional<Bitmap> decodePng(const std::vector<uint8_t>& bytes, std::string* 
       const int a = i >= static_cast<size_t>(channels) ? row[i - channels] : 0;
       const int b = prev ? prev[i] : 0;
       const int c = (prev && i >= static_cast<size_t>(channels)) ? prev[i - channels] : 0;
-      int pred = 0;
-      switch (type) {
-        case 1: pred = a; break;
-        case 2: pred = b; break;
-        case 3: pred = (a + b) / 2; break;
-        case 4: pred = paeth(a, b, c); break;
-        default: break;
-      }
-      row[i] = static_cast<uint8_t>(in[i] + pred);
+      row[i] = static_cast<uint8_t>(in[i] + predict(type, a, b, c));
     }
   }
   Bitmap image(static_cast<int>(w), static_cast<int>(h));
