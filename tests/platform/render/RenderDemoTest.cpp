@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "GlTestWindow.h"
 #include "platform/assets/PngFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -26,11 +27,7 @@ struct Rgb {
 class RenderDemoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Without a display the offscreen driver still gives Mesa's software GL.
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings ws;
-    ws.vsync = false;
-    auto system = RenderSystem::open(ws);
+    auto system = openTestRenderSystem();
     if (!system) GTEST_SKIP() << "no OpenGL 3.3 context here";
     render = &world.addSystem(std::move(system));
     registerRenderDemo(world);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "GlTestWindow.h"
 #include "platform/assets/Bitmap.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
@@ -29,10 +30,7 @@ struct Rgb {
 class SurfaceShadingTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings ws;
-    ws.vsync = false;
-    auto system = RenderSystem::open(ws);
+    auto system = openTestRenderSystem();
     if (!system) GTEST_SKIP() << "no OpenGL 3.3 context here";
     render = &world.addSystem(std::move(system));
     camera = &world.createObject("Camera").addComponent<Camera>();

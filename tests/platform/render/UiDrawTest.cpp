@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "GlTestWindow.h"
 #include "platform/engine/World.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
@@ -19,10 +20,7 @@ namespace {
 class UiDrawTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    WindowSettings ws;
-    ws.vsync = false;
-    auto system = RenderSystem::open(ws);
+    auto system = openTestRenderSystem();
     if (!system) GTEST_SKIP() << "no OpenGL 3.3 context here";
     render = &world.addSystem(std::move(system));
     canvas = &world.createObject("Canvas").transform();
