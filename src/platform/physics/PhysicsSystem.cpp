@@ -347,17 +347,22 @@ struct PhysicsSystem::Impl {
     return a < b ? (static_cast<uint64_t>(a) << 32) | b : (static_cast<uint64_t>(b) << 32) | a;
   }
 
+  // A trigger pair that ends owes its two sides an exit.
+  template <class PairT>
+  void queueExitIfTrigger(const PairT& pair) {
+    if (!pair.trigger) return;
+    Event e;
+    e.kind = EventKind::Exit;
+    e.a = pair.a;
+    e.b = pair.b;
+    pending.push_back(std::move(e));
+  }
+
   // The collider leaves every pair: trigger pairs owe an exit.
   void dropPairs(const Collider& c) {
     for (auto it = pairs.begin(); it != pairs.end();) {
       if (it->second.a == &c || it->second.b == &c) {
-        if (it->second.trigger) {
-          Event e;
-          e.kind = EventKind::Exit;
-          e.a = it->second.a;
-          e.b = it->second.b;
-          pending.push_back(std::move(e));
-        }
+        queueExitIfTrigger(it->second);
         it = pairs.erase(it);
       } else {
         ++it;
@@ -421,13 +426,7 @@ struct PhysicsSystem::Impl {
         ++it;
         continue;
       }
-      if (it->second.trigger) {
-        Event e;
-        e.kind = EventKind::Exit;
-        e.a = it->second.a;
-        e.b = it->second.b;
-        pending.push_back(std::move(e));
-      }
+      queueExitIfTrigger(it->second);
       it = pairs.erase(it);
     }
   }
