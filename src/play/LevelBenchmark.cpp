@@ -9,6 +9,7 @@
 #include "core/GlobalVariables.h"
 #include "play/GamePlayManager.h"
 #include "platform/engine/Log.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/runner/App.h"
 #include "platform/ui/Slider.h"
 #include "train/TrainMovementScript.h"
@@ -43,6 +44,8 @@ int runLevelBenchmark(rh::App& app) {
   long frames = 0;
   double simTime = 0;
   int maxSpeed = 0;
+  double triangles = 0, drawCalls = 0;
+  const rh::RenderSystem* render = rh::RenderSystem::of(world);
   const auto runStart = Clock::now();
   while (simTime < simulated && !world.quitRequested()) {
     if (GamePlayManager* gm = GamePlayManager::Instance())
@@ -50,6 +53,10 @@ int runLevelBenchmark(rh::App& app) {
     world.tick(dt);
     simTime += dt;
     ++frames;
+    if (render) {
+      triangles += static_cast<double>(render->stats().triangles);
+      drawCalls += static_cast<double>(render->stats().drawCalls);
+    }
     if (TrainMovementScript* t = TrainMovementScript::Instance())
       maxSpeed = std::max(maxSpeed, static_cast<int>(t->m_fTrainSpeed));
   }
@@ -61,6 +68,9 @@ int runLevelBenchmark(rh::App& app) {
   std::printf("simulated       %.1f s in %.2f s of real time: %.1fx real time\n", simTime, runSeconds,
               simTime / runSeconds);
   std::printf("frames          %ld, %.1f per second\n", frames, frames / runSeconds);
+  if (render && frames > 0)
+    std::printf("drawn           %.0f triangles in %.0f draw calls per frame\n", triangles / static_cast<double>(frames),
+                drawCalls / static_cast<double>(frames));
   std::printf("top speed       %d\n", maxSpeed);
   std::printf("peak memory     %.1f MB\n", peakMemoryKiB() / 1024.0);
   std::printf("state at end    %s\n", enumName(GlobalVariables::mGameState).c_str());

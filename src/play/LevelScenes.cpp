@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -46,7 +47,10 @@ std::vector<std::string> registerLevelScenes(rh::World& world, const std::string
             }
           Checked taken = std::move(*checked);
           *checked = {};
-          LevelBuilder::build(b.world, taken.level, taken.trains);
+          const LevelBuilder::Stats stats = LevelBuilder::build(b.world, taken.level, taken.trains);
+          rh::Log::info("Level '" + b.sceneName + "' built: " + std::to_string(stats.triangles) + " triangles of scenery in " +
+                        std::to_string(stats.staticRenderers) + " static renderers, " + std::to_string(stats.trees) +
+                        " trees");
         },
         [path, checked](const std::string&) { return read(path, *checked); });
   }

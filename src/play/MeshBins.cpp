@@ -44,6 +44,9 @@ size_t MeshBins::emit(rh::World& world, rh::Transform* parent, const std::string
     rh::GameObject& o = world.createObject(
         prefix + "_" + std::to_string(std::get<1>(key)) + "_" + std::to_string(std::get<2>(key)), parent);
     o.setLayer(b.layer);
+    // Growing by doubling left up to half of each array unused; the mesh is
+    // kept for the whole level, so it keeps only what it holds.
+    b.mesh.shrinkToFit();
     auto& r = o.addComponent<rh::MeshRenderer>(std::make_shared<const rh::MeshData>(std::move(b.mesh)), b.material);
     r.isStatic = true;
     ++made;

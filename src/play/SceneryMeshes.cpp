@@ -77,14 +77,17 @@ MeshData pine(float height, rh::Noise& v) {
   MeshData m;
   const Color trunk{0.36f, 0.25f, 0.17f, 1};
   const Color green = mix(Color{0.13f, 0.3f, 0.16f, 1}, Color{0.2f, 0.38f, 0.2f, 1}, v.unit());
-  place(m, mesh::cylinder(0.12f * height / 8, height * 0.3f, 5, false, trunk), {0, height * 0.15f, 0});
+  // A wood holds thousands of these, so every face counts: a three-sided
+  // trunk, and only the lowest tier is closed underneath (the others' undersides
+  // hide inside the tier below).
+  place(m, mesh::cylinder(0.12f * height / 8, height * 0.3f, 3, false, trunk), {0, height * 0.15f, 0});
   const int tiers = 3;
   for (int i = 0; i < tiers; ++i) {
     const float t = static_cast<float>(i) / tiers;
     const float r = height * (0.28f - 0.07f * static_cast<float>(i));
     const float h = height * 0.42f;
     const float y = height * (0.18f + 0.26f * t);
-    MeshData cone = mesh::cone(r, h, 6, true, shade(green, 0.8f + 0.15f * t));
+    MeshData cone = mesh::cone(r, h, 6, i == 0, shade(green, 0.8f + 0.15f * t));
     // Darker at the foot of each tier: the shade under the branches.
     for (size_t k = 0; k < cone.positions.size(); ++k)
       if (cone.positions[k].y < 0) cone.colors[k] = shade(cone.colors[k], 0.7f);
@@ -101,18 +104,18 @@ MeshData broadleaf(float height, rh::Noise& v, bool autumn) {
     const Color autumnal[] = {{0.78f, 0.42f, 0.12f, 1}, {0.72f, 0.25f, 0.12f, 1}, {0.8f, 0.62f, 0.18f, 1}, {0.42f, 0.45f, 0.16f, 1}};
     leaf = autumnal[v.nextBits() % 4];
   }
-  place(m, mesh::cylinder(0.045f * height, height * 0.45f, 4, false, trunk), {0, height * 0.22f, 0});
-  // A full crown and two lower lobes, darker underneath where the light does not reach.
+  place(m, mesh::cylinder(0.045f * height, height * 0.45f, 3, false, trunk), {0, height * 0.22f, 0});
+  // A full crown and a lower lobe to one side, darker underneath where the light does not reach.
   struct Lobe {
     Vec3 at;
     float r;
+    int segments;
   };
   const float a = v.range(0, 6.28f);
-  const Lobe lobes[] = {{{0, height * 0.66f, 0}, height * 0.3f},
-                        {{std::sin(a) * height * 0.17f, height * 0.52f, std::cos(a) * height * 0.17f}, height * 0.23f},
-                        {{-std::sin(a + 1) * height * 0.16f, height * 0.5f, -std::cos(a + 1) * height * 0.16f}, height * 0.22f}};
+  const Lobe lobes[] = {{{0, height * 0.66f, 0}, height * 0.31f, 6},
+                        {{std::sin(a) * height * 0.18f, height * 0.5f, std::cos(a) * height * 0.18f}, height * 0.24f, 5}};
   for (const Lobe& l : lobes) {
-    MeshData s = mesh::sphere(l.r, 6, 3, shade(leaf, v.range(0.88f, 1.06f)));
+    MeshData s = mesh::sphere(l.r, l.segments, 3, shade(leaf, v.range(0.88f, 1.06f)));
     for (size_t k = 0; k < s.positions.size(); ++k)
       s.colors[k] = shade(s.colors[k], 0.66f + 0.34f * (0.5f + 0.5f * s.positions[k].y / l.r));
     place(m, s, l.at, v.range(0, 360), {1, 0.86f, 1});
@@ -123,7 +126,7 @@ MeshData broadleaf(float height, rh::Noise& v, bool autumn) {
 MeshData bush(float size, rh::Noise& v) {
   MeshData m;
   const Color leaf = mix(Color{0.22f, 0.36f, 0.15f, 1}, Color{0.32f, 0.44f, 0.18f, 1}, v.unit());
-  MeshData s = mesh::sphere(size * 0.5f, 6, 4, leaf);
+  MeshData s = mesh::sphere(size * 0.5f, 5, 3, leaf);
   for (size_t k = 0; k < s.positions.size(); ++k)
     if (s.positions[k].y < 0) s.colors[k] = shade(s.colors[k], 0.7f);
   place(m, s, {0, size * 0.3f, 0}, v.range(0, 360), {1.2f, 0.7f, 1});
@@ -245,10 +248,14 @@ MeshData telegraphPole() {
 MeshData fencePost() {
   MeshData m;
   const Color wood{0.55f, 0.45f, 0.34f, 1};
-  place(m, mesh::box({0.12f, 1.2f, 0.12f}, wood), {0, 0.6f, 0});
+  // Posts stand in the ground and rails are seen from the side or above, so
+  // neither has an underside (a field holds hundreds of them).
+  const unsigned post = mesh::kBoxAllFaces & ~mesh::kBoxBottom;
+  const unsigned rail = mesh::kBoxLeft | mesh::kBoxRight | mesh::kBoxTop;
+  place(m, mesh::box({0.12f, 1.2f, 0.12f}, wood, post), {0, 0.6f, 0});
   // Two rails towards the next post, three metres on.
-  place(m, mesh::box({0.05f, 0.1f, 3.0f}, shade(wood, 1.1f)), {0, 0.95f, 1.5f});
-  place(m, mesh::box({0.05f, 0.1f, 3.0f}, shade(wood, 1.1f)), {0, 0.5f, 1.5f});
+  place(m, mesh::box({0.05f, 0.1f, 3.0f}, shade(wood, 1.1f), rail), {0, 0.95f, 1.5f});
+  place(m, mesh::box({0.05f, 0.1f, 3.0f}, shade(wood, 1.1f), rail), {0, 0.5f, 1.5f});
   return m;
 }
 

@@ -328,9 +328,13 @@ std::vector<Terrain::Chunk> Terrain::meshes() const {
   return out;
 }
 
+int Terrain::cellsFor(float distanceFromLine) {
+  return distanceFromLine < 75 ? 16 : distanceFromLine < 230 ? 8 : distanceFromLine < 560 ? 4 : 2;
+}
+
 Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre) const {
   const float x0 = static_cast<float>(cx) * kChunk, z0 = static_cast<float>(cz) * kChunk;
-  const int cells = centre.distance < 90 ? 16 : centre.distance < 260 ? 8 : centre.distance < 600 ? 4 : 2;
+  const int cells = cellsFor(centre.distance);
   const float step = kChunk / static_cast<float>(cells);
   const int n = cells + 1;
   std::vector<Vec3> pos(static_cast<size_t>(n * n));
@@ -376,8 +380,12 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre) const {
       if (keep(a, b, d)) m.addTriangleFacing(a, b, d, rh::kUp);
       if (keep(a, d, c)) m.addTriangleFacing(a, d, c, rh::kUp);
     }
-  // Skirts hang from every edge so neighbours of another fineness leave no crack.
+  // Skirts hang from the edges a neighbour of another fineness meets, so the
+  // two leave no crack; neighbours alike share their edge's points exactly.
   auto skirt = [&](int i0, int j0, int di, int dj, Vec3 outward) {
+    const int ncx = cx + static_cast<int>(outward.x), ncz = cz + static_cast<int>(outward.z);
+    const Near other = nearest((static_cast<float>(ncx) + 0.5f) * kChunk, (static_cast<float>(ncz) + 0.5f) * kChunk);
+    if (cellsFor(other.distance) == cells) return;
     for (int k = 0; k < cells; ++k) {
       const uint32_t a = static_cast<uint32_t>((j0 + dj * k) * n + (i0 + di * k));
       const uint32_t b = static_cast<uint32_t>((j0 + dj * (k + 1)) * n + (i0 + di * (k + 1)));

@@ -56,6 +56,8 @@ class Terrain {
   };
   std::vector<Chunk> meshes() const;
   Chunk chunkAt(int cx, int cz, const Near& centre) const;
+  // Cells across a chunk whose centre lies this far from the line.
+  static int cellsFor(float distanceFromLine);
   // The water surfaces of the valleys under bridges.
   std::vector<rh::MeshData> water() const;
 

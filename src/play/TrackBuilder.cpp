@@ -31,12 +31,12 @@ const Color kBallastSide{0.44f, 0.4f, 0.36f, 1};
 const Color kConcrete{0.7f, 0.69f, 0.66f, 1};
 const Color kStone{0.5f, 0.47f, 0.43f, 1};
 
+// Foot, web and head, over the top from the left foot to the right one; the
+// underside sits on the sleepers and is never seen.
 rh::ExtrusionProfile railProfile(float x) {
   rh::ExtrusionProfile p;
-  p.closed = true;
-  for (Vec2 q : {Vec2(-0.075f, -0.15f), Vec2(0.075f, -0.15f), Vec2(0.075f, -0.135f), Vec2(0.018f, -0.12f),
-                 Vec2(0.018f, -0.04f), Vec2(0.036f, -0.035f), Vec2(0.036f, 0.f), Vec2(-0.036f, 0.f),
-                 Vec2(-0.036f, -0.035f), Vec2(-0.018f, -0.04f), Vec2(-0.018f, -0.12f), Vec2(-0.075f, -0.135f)})
+  for (Vec2 q : {Vec2(-0.075f, -0.15f), Vec2(-0.02f, -0.12f), Vec2(-0.036f, -0.04f), Vec2(-0.036f, 0.f),
+                 Vec2(0.036f, 0.f), Vec2(0.036f, -0.04f), Vec2(0.02f, -0.12f), Vec2(0.075f, -0.15f)})
     p.points.push_back({q.x + x, q.y});
   return p;
 }
@@ -127,7 +127,9 @@ MeshData portal(float width, float height, float depth) {
 
 std::vector<PathPoint> pathOf(const rh::RailPiece& piece, float from, float to) {
   std::vector<PathPoint> path;
-  const float step = piece.isArc() ? 2.f : kRunLength;
+  // On a curve, chords short enough that they stray under a centimetre and a
+  // half from the true line.
+  const float step = piece.isArc() ? std::clamp(std::sqrt(8.f * piece.radius() * 0.015f), 2.f, 8.f) : kRunLength;
   const int n = std::max(1, static_cast<int>(std::ceil((to - from) / step)));
   for (int i = 0; i <= n; ++i) {
     const rh::RailPoint p = piece.at(from + (to - from) * static_cast<float>(i) / static_cast<float>(n));
@@ -169,7 +171,8 @@ void TrackBuilder::bed(MeshBins& bins, const std::vector<PathPoint>& path, float
   bins.addWorld(rh::extrude(onBridge ? deckProfile() : ballastProfile(), path, opt), materials_.painted);
   for (float x : {-kHalfGauge, kHalfGauge}) bins.addWorld(rh::extrude(railProfile(x), path, opt), materials_.steel);
   // Sleepers lie under the rail feet, half sunk in the ballast.
-  MeshData sleeper = mesh::box({2.5f, 0.16f, 0.24f}, {0.42f, 0.36f, 0.3f, 1});
+  // Only the top and the long sides show above the ballast.
+  MeshData sleeper = mesh::box({2.5f, 0.16f, 0.24f}, {0.42f, 0.36f, 0.3f, 1}, mesh::kBoxTop | mesh::kBoxFront | mesh::kBoxBack);
   sleeper.transform(glm::translate(rh::Mat4(1.f), Vec3(0, -0.23f, 0)));
   const MeshData sleepers = rh::repeatAlongPath(sleeper, path, kSleeperSpacing, kSleeperSpacing / 2);
   bins.addWorld(sleepers, materials_.painted);

@@ -47,16 +47,19 @@ void disc(MeshData& m, int segments, float radius, float y, Vec3 facing, Color c
 
 }  // namespace
 
-MeshData box(Vec3 size, Color color) {
+MeshData box(Vec3 size, Color color, unsigned faces) {
   MeshData m;
   const Vec3 h = size * 0.5f;
   struct Face {
     Vec3 normal, u, v;
   };
-  const Face faces[6] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
+  const Face sides[6] = {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}, {{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}},
                          {{0, 1, 0}, {1, 0, 0}, {0, 0, 1}},  {{0, -1, 0}, {1, 0, 0}, {0, 0, -1}},
                          {{0, 0, 1}, {1, 0, 0}, {0, 1, 0}},  {{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}};
-  for (const Face& f : faces) {
+  // In the order of BoxFace's bits.
+  for (int i = 0; i < 6; ++i) {
+    if (!(faces & (1u << i))) continue;
+    const Face& f = sides[i];
     const uint32_t first = static_cast<uint32_t>(m.vertexCount());
     const Vec2 corners[4] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
     for (const Vec2& c : corners) {

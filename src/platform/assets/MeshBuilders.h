@@ -6,7 +6,13 @@
 
 namespace rh::mesh {
 
-MeshData box(Vec3 size, Color color = {});
+// The faces of a box, to leave out the ones nobody sees (the underside of a
+// sleeper sunk in ballast, the ends of a thin rail).
+enum BoxFace : unsigned {
+  kBoxRight = 1, kBoxLeft = 2, kBoxTop = 4, kBoxBottom = 8, kBoxFront = 16, kBoxBack = 32,
+  kBoxAllFaces = 63,
+};
+MeshData box(Vec3 size, Color color = {}, unsigned faces = kBoxAllFaces);
 // Segments around the axis (at least 3); caps close the ends.
 MeshData cylinder(float radius, float height, int segments, bool caps = true, Color color = {});
 // Base at y = -height / 2, tip at +height / 2.

@@ -49,6 +49,14 @@ void MeshData::transform(const Mat4& m) {
   *this = std::move(moved);
 }
 
+void MeshData::shrinkToFit() {
+  positions.shrink_to_fit();
+  normals.shrink_to_fit();
+  colors.shrink_to_fit();
+  uvs.shrink_to_fit();
+  indices.shrink_to_fit();
+}
+
 void MeshData::setColor(Color color) { std::fill(colors.begin(), colors.end(), color); }
 
 MeshData::Bounds MeshData::bounds() const {

@@ -36,6 +36,8 @@ struct MeshData {
   // multiplied by `tint`: how static scenery is batched into one mesh.
   void append(const MeshData& other, const Mat4& transform = Mat4(1.f), Color tint = {});
   void transform(const Mat4& transform);
+  // Hands back the arrays' unused capacity.
+  void shrinkToFit();
   void setColor(Color color);
   Bounds bounds() const;
   // All arrays the same length and every index in range.
