@@ -17,6 +17,9 @@ class World;
 class MeshBins {
  public:
   static constexpr float kCell = 64.f;
+  // Fences, sleepers and such: the follow camera stops drawing layers 8-11
+  // a couple of hundred metres out.
+  static constexpr int kSmallSceneryLayer = 8;
 
   // `part` moved by `transform`, binned by where its origin lands.
   void add(const rh::MeshData& part, const rh::Mat4& transform, const rh::MaterialPtr& material, int layer = 0,

@@ -181,7 +181,11 @@ void SceneryBuilder::item(MeshBins& bins, const SceneryItem& it) {
 }
 
 void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
-  const std::vector<MeshData>& kinds = pine ? pines_ : broadleaves_;
+  // The camera keeps to the line, so a tree this far from it is never seen close.
+  constexpr float kDistantTrees = 130.f;
+  const bool distant = terrain_.nearest(at.x, at.z).distance > kDistantTrees;
+  const std::vector<MeshData>& kinds =
+      pine ? (distant ? distantPines_ : pines_) : (distant ? distantBroadleaves_ : broadleaves_);
   const MeshData& tree = kinds[rng_.nextBits() % kinds.size()];
   const float shade = rng_.range(0.88f, 1.08f);
   bins.add(tree, pose(at, rng_.range(0.f, 360.f), height / (pine ? 12.f : 9.f)), materials_.painted, 0,
@@ -254,7 +258,7 @@ void SceneryBuilder::fences(MeshBins& bins) {
         if (terrain_.nearest(p.x, p.y).distance < 8.f) continue;
         const Vec3 at{p.x, terrain_.height(p.x, p.y) - 0.1f, p.y};
         if (facesLine) {
-          bins.add(post, pose(at, f.heading + (alongX ? 0.f : 90.f)), materials_.painted, 8);
+          bins.add(post, pose(at, f.heading + (alongX ? 0.f : 90.f)), materials_.painted, MeshBins::kSmallSceneryLayer);
         } else if (rng_.unit() < 0.6f) {
           bins.add(bushes_[rng_.nextBits() % bushes_.size()], pose(at, rng_.range(0.f, 360.f), rng_.range(1.f, 1.6f)),
                    materials_.painted);
@@ -266,8 +270,18 @@ void SceneryBuilder::fences(MeshBins& bins) {
 
 void SceneryBuilder::build(MeshBins& bins) {
   const bool autumn = level_.scenery.theme == "autumn";
-  for (int i = 0; i < 10; ++i) pines_.push_back(scenery::pine(12.f, rng_));
-  for (int i = 0; i < 14; ++i) broadleaves_.push_back(scenery::broadleaf(9.f, rng_, autumn));
+  // Each distant shape is made from the same draw of chances as its near one,
+  // so the two share their colours.
+  for (int i = 0; i < 10; ++i) {
+    rh::Noise same = rng_;
+    distantPines_.push_back(scenery::pine(12.f, same, true));
+    pines_.push_back(scenery::pine(12.f, rng_));
+  }
+  for (int i = 0; i < 14; ++i) {
+    rh::Noise same = rng_;
+    distantBroadleaves_.push_back(scenery::broadleaf(9.f, same, autumn, true));
+    broadleaves_.push_back(scenery::broadleaf(9.f, rng_, autumn));
+  }
   for (int i = 0; i < 6; ++i) bushes_.push_back(scenery::bush(2.f, rng_));
   for (const Town& t : towns_) village(bins, t.centre, t.heading, t.size, t.houses);
   for (const Vec2& f : farms_) {

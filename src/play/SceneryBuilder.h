@@ -39,7 +39,8 @@ class SceneryBuilder {
   void farm(MeshBins& bins, rh::Vec2 at, float heading);
   void item(MeshBins& bins, const SceneryItem& item);
   void trees(MeshBins& bins);
-  // A tree from a handful of shapes made once, sized, turned and tinted.
+  // A tree from a handful of shapes made once, sized, turned and tinted; the
+  // cheaper shape of it where it stands far from the line.
   void plant(MeshBins& bins, rh::Vec3 at, bool pine, float height);
   void fences(MeshBins& bins);
 
@@ -59,4 +60,5 @@ class SceneryBuilder {
   std::vector<rh::Vec2> farms_;
   size_t trees_ = 0;
   std::vector<rh::MeshData> pines_, broadleaves_, bushes_;
+  std::vector<rh::MeshData> distantPines_, distantBroadleaves_;  // the same trees, made cheaper
 };

@@ -1,5 +1,7 @@
 #include "play/SceneryMeshes.h"
 
+#include <span>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -73,7 +75,7 @@ void windows(MeshData& m, float width, float depth, float y, float height, int p
 
 }  // namespace
 
-MeshData pine(float height, rh::Noise& v) {
+MeshData pine(float height, rh::Noise& v, bool distant) {
   MeshData m;
   const Color trunk{0.36f, 0.25f, 0.17f, 1};
   const Color green = mix(Color{0.13f, 0.3f, 0.16f, 1}, Color{0.2f, 0.38f, 0.2f, 1}, v.unit());
@@ -81,13 +83,14 @@ MeshData pine(float height, rh::Noise& v) {
   // trunk, and only the lowest tier is closed underneath (the others' undersides
   // hide inside the tier below).
   place(m, mesh::cylinder(0.12f * height / 8, height * 0.3f, 3, false, trunk), {0, height * 0.15f, 0});
-  const int tiers = 3;
+  // From afar two five-sided tiers, a little taller each, make the same outline.
+  const int tiers = distant ? 2 : 3;
   for (int i = 0; i < tiers; ++i) {
-    const float t = static_cast<float>(i) / tiers;
-    const float r = height * (0.28f - 0.07f * static_cast<float>(i));
-    const float h = height * 0.42f;
-    const float y = height * (0.18f + 0.26f * t);
-    MeshData cone = mesh::cone(r, h, 6, i == 0, shade(green, 0.8f + 0.15f * t));
+    const float t = static_cast<float>(i) / static_cast<float>(tiers);
+    const float r = height * (0.28f - (distant ? 0.1f : 0.07f) * static_cast<float>(i));
+    const float h = height * (distant ? 0.5f : 0.42f);
+    const float y = height * (0.18f + (distant ? 0.32f : 0.26f) * t);
+    MeshData cone = mesh::cone(r, h, distant ? 5 : 6, i == 0 && !distant, shade(green, 0.8f + 0.15f * t));
     // Darker at the foot of each tier: the shade under the branches.
     for (size_t k = 0; k < cone.positions.size(); ++k)
       if (cone.positions[k].y < 0) cone.colors[k] = shade(cone.colors[k], 0.7f);
@@ -96,7 +99,7 @@ MeshData pine(float height, rh::Noise& v) {
   return m;
 }
 
-MeshData broadleaf(float height, rh::Noise& v, bool autumn) {
+MeshData broadleaf(float height, rh::Noise& v, bool autumn, bool distant) {
   MeshData m;
   const Color trunk{0.36f, 0.27f, 0.19f, 1};
   Color leaf = mix(Color{0.22f, 0.36f, 0.14f, 1}, Color{0.34f, 0.45f, 0.18f, 1}, v.unit());
@@ -114,10 +117,12 @@ MeshData broadleaf(float height, rh::Noise& v, bool autumn) {
   const float a = v.range(0, 6.28f);
   const Lobe lobes[] = {{{0, height * 0.66f, 0}, height * 0.31f, 6},
                         {{std::sin(a) * height * 0.18f, height * 0.5f, std::cos(a) * height * 0.18f}, height * 0.24f, 5}};
-  for (const Lobe& l : lobes) {
-    MeshData s = mesh::sphere(l.r, l.segments, 3, shade(leaf, v.range(0.88f, 1.06f)));
+  // From afar the crown alone, a little fuller.
+  for (const Lobe& l : distant ? std::span(lobes, 1) : std::span(lobes)) {
+    const float r = distant ? l.r * 1.12f : l.r;
+    MeshData s = mesh::sphere(r, distant ? 5 : l.segments, 3, shade(leaf, v.range(0.88f, 1.06f)));
     for (size_t k = 0; k < s.positions.size(); ++k)
-      s.colors[k] = shade(s.colors[k], 0.66f + 0.34f * (0.5f + 0.5f * s.positions[k].y / l.r));
+      s.colors[k] = shade(s.colors[k], 0.66f + 0.34f * (0.5f + 0.5f * s.positions[k].y / r));
     place(m, s, l.at, v.range(0, 360), {1, 0.86f, 1});
   }
   return m;

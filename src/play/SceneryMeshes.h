@@ -14,8 +14,10 @@ void place(rh::MeshData& into, const rh::MeshData& part, rh::Vec3 position, floa
            rh::Vec3 scale = {1, 1, 1});
 
 // Trees: `variant` picks the shape and colour of one tree.
-rh::MeshData pine(float height, rh::Noise& variant);
-rh::MeshData broadleaf(float height, rh::Noise& variant, bool autumn);
+// `distant` makes a cheaper tree of the same colours and outline, for woods
+// so far from the line that nobody sees it close.
+rh::MeshData pine(float height, rh::Noise& variant, bool distant = false);
+rh::MeshData broadleaf(float height, rh::Noise& variant, bool autumn, bool distant = false);
 rh::MeshData bush(float size, rh::Noise& variant);
 
 struct HouseStyle {

@@ -175,7 +175,9 @@ void TrackBuilder::bed(MeshBins& bins, const std::vector<PathPoint>& path, float
   MeshData sleeper = mesh::box({2.5f, 0.16f, 0.24f}, {0.42f, 0.36f, 0.3f, 1}, mesh::kBoxTop | mesh::kBoxFront | mesh::kBoxBack);
   sleeper.transform(glm::translate(rh::Mat4(1.f), Vec3(0, -0.23f, 0)));
   const MeshData sleepers = rh::repeatAlongPath(sleeper, path, kSleeperSpacing, kSleeperSpacing / 2);
-  bins.addWorld(sleepers, materials_.painted);
+  // Far off the sleepers are less than a pixel each: they go on the small-scenery
+  // layer that the camera stops drawing beyond a couple of hundred metres.
+  bins.addWorld(sleepers, materials_.painted, MeshBins::kSmallSceneryLayer);
 }
 
 void TrackBuilder::buildLooks(MeshBins& bins) const {
