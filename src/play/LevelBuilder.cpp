@@ -102,7 +102,14 @@ LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionP
   side.plan();
   scenery.plan();
   MeshBins bins;
-  for (Terrain::Chunk& chunk : terrain.meshes()) bins.addWorld(std::move(chunk.mesh), materials.ground, 0, chunk.far ? 4 : 1);
+  for (Terrain::Chunk& chunk : terrain.meshes()) {
+    // Both versions of a chunk by the line share its cell, and so the spot their bands are measured from.
+    MeshBins::Band band;
+    if (chunk.detail == Terrain::Chunk::Detail::Fine) band.to = chunk.lodDistance;
+    if (chunk.detail == Terrain::Chunk::Detail::Coarse) band.from = chunk.lodDistance;
+    const int cellScale = chunk.far && chunk.detail == Terrain::Chunk::Detail::Only ? 4 : 1;
+    bins.addWorld(std::move(chunk.mesh), materials.ground, 0, cellScale, band);
+  }
   for (const rh::MeshData& water : terrain.water()) bins.addWorld(water, materials.water);
   TrackBuilder track(level, terrain, materials);
   track.buildLooks(bins);
@@ -111,7 +118,7 @@ LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionP
   stats.triangles = bins.triangleCount();
   stats.trees = scenery.treeCount();
   GameObject& sceneryRoot = world.createObject("Scenery");
-  stats.staticRenderers = bins.emit(world, &sceneryRoot.transform(), "Static");
+  stats.staticPieces = bins.emit(world, &sceneryRoot.transform(), "Static");
   track.buildRails(world, nullptr);
   GameObject& places = world.createObject("TrackSide");
   side.buildMarkers(world, &places.transform());

@@ -17,7 +17,7 @@ class World;
 class LevelBuilder {
  public:
   struct Stats {
-    size_t staticRenderers = 0;
+    size_t staticPieces = 0;
     size_t triangles = 0;
     size_t trees = 0;
   };

@@ -49,7 +49,7 @@ std::vector<std::string> registerLevelScenes(rh::World& world, const std::string
           *checked = {};
           const LevelBuilder::Stats stats = LevelBuilder::build(b.world, taken.level, taken.trains);
           rh::Log::info("Level '" + b.sceneName + "' built: " + std::to_string(stats.triangles) + " triangles of scenery in " +
-                        std::to_string(stats.staticRenderers) + " static renderers, " + std::to_string(stats.trees) +
+                        std::to_string(stats.staticPieces) + " pieces of static geometry, " + std::to_string(stats.trees) +
                         " trees");
         },
         [path, checked](const std::string&) { return read(path, *checked); });

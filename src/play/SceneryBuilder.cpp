@@ -181,15 +181,23 @@ void SceneryBuilder::item(MeshBins& bins, const SceneryItem& it) {
 }
 
 void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
-  // The camera keeps to the line, so a tree this far from it is never seen close.
+  // The camera keeps to the line, so a tree this far from it is never seen
+  // close; one nearer shows its detailed shape only to a camera close by.
   constexpr float kDistantTrees = 130.f;
+  constexpr float kDetailedTreesDrawn = 320.f;
   const bool distant = terrain_.nearest(at.x, at.z).distance > kDistantTrees;
-  const std::vector<MeshData>& kinds =
-      pine ? (distant ? distantPines_ : pines_) : (distant ? distantBroadleaves_ : broadleaves_);
-  const MeshData& tree = kinds[rng_.nextBits() % kinds.size()];
+  const size_t kind = rng_.nextBits();
+  const rh::Mat4 where = pose(at, rng_.range(0.f, 360.f), height / (pine ? 12.f : 9.f));
   const float shade = rng_.range(0.88f, 1.08f);
-  bins.add(tree, pose(at, rng_.range(0.f, 360.f), height / (pine ? 12.f : 9.f)), materials_.painted, 0,
-           Color{shade, shade, shade * rng_.range(0.94f, 1.04f), 1});
+  const Color tint{shade, shade, shade * rng_.range(0.94f, 1.04f), 1};
+  const std::vector<MeshData>& plain = pine ? distantPines_ : distantBroadleaves_;
+  const std::vector<MeshData>& detailed = pine ? pines_ : broadleaves_;
+  if (distant) {
+    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint);
+  } else {
+    bins.add(detailed[kind % detailed.size()], where, materials_.painted, 0, tint, {0, kDetailedTreesDrawn});
+    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {kDetailedTreesDrawn});
+  }
   ++trees_;
 }
 

@@ -315,11 +315,34 @@ std::vector<Terrain::Chunk> Terrain::meshes() const {
     }
   // The ground is a pure function of the level: chunks are cut on all cores
   // at once, each into its own slot, so the result never depends on timing.
-  std::vector<Chunk> out(places.size());
+  // Land by the line is cut twice, finely and coarsely, into neighbouring slots.
+  struct Job {
+    size_t place;
+    int cells;
+    Chunk::Detail detail;
+    float lodDistance;
+  };
+  std::vector<Job> jobs;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const int cells = cellsFor(places[i].centre.distance);
+    if (cells >= 8) {
+      const float lod = cells == 16 ? kFineLandDistance : kMidLandDistance;
+      jobs.push_back({i, cells, Chunk::Detail::Fine, lod});
+      jobs.push_back({i, 4, Chunk::Detail::Coarse, lod});
+    } else {
+      jobs.push_back({i, 0, Chunk::Detail::Only, 0});
+    }
+  }
+  std::vector<Chunk> out(jobs.size());
   const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::atomic<size_t> next{0};
   auto work = [&] {
-    for (size_t i = next++; i < places.size(); i = next++) out[i] = chunkAt(places[i].cx, places[i].cz, places[i].centre);
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      const Place& p = places[jobs[i].place];
+      out[i] = chunkAt(p.cx, p.cz, p.centre, jobs[i].cells);
+      out[i].detail = jobs[i].detail;
+      out[i].lodDistance = jobs[i].lodDistance;
+    }
   };
   std::vector<std::thread> pool;
   for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
@@ -332,9 +355,13 @@ int Terrain::cellsFor(float distanceFromLine) {
   return distanceFromLine < 75 ? 16 : distanceFromLine < 230 ? 8 : distanceFromLine < 560 ? 4 : 2;
 }
 
-Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre) const {
+Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWanted) const {
   const float x0 = static_cast<float>(cx) * kChunk, z0 = static_cast<float>(cz) * kChunk;
-  const int cells = cellsFor(centre.distance);
+  const int natural = cellsFor(centre.distance);
+  const int cells = cellsWanted > 0 ? cellsWanted : natural;
+  // Land that changes fineness with the camera's distance may meet a
+  // neighbour of any fineness along any edge.
+  const bool changes = natural >= 8;
   const float step = kChunk / static_cast<float>(cells);
   const int n = cells + 1;
   std::vector<Vec3> pos(static_cast<size_t>(n * n));
@@ -385,7 +412,8 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre) const {
   auto skirt = [&](int i0, int j0, int di, int dj, Vec3 outward) {
     const int ncx = cx + static_cast<int>(outward.x), ncz = cz + static_cast<int>(outward.z);
     const Near other = nearest((static_cast<float>(ncx) + 0.5f) * kChunk, (static_cast<float>(ncz) + 0.5f) * kChunk);
-    if (cellsFor(other.distance) == cells) return;
+    const int theirs = cellsFor(other.distance);
+    if (!changes && theirs == cells) return;
     for (int k = 0; k < cells; ++k) {
       const uint32_t a = static_cast<uint32_t>((j0 + dj * k) * n + (i0 + di * k));
       const uint32_t b = static_cast<uint32_t>((j0 + dj * (k + 1)) * n + (i0 + di * (k + 1)));

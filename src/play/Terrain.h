@@ -53,9 +53,14 @@ class Terrain {
     rh::Vec3 centre;
     rh::MeshData mesh;
     bool far = false;  // coarse land well away from the line
+    // Land by the line comes twice: finely cut for a camera nearer than
+    // `lodDistance` (across the ground, to the chunk's middle), coarsely beyond.
+    enum class Detail { Only, Fine, Coarse } detail = Detail::Only;
+    float lodDistance = 0;
   };
   std::vector<Chunk> meshes() const;
-  Chunk chunkAt(int cx, int cz, const Near& centre) const;
+  // `cells` 0: as fine as the distance from the line asks for.
+  Chunk chunkAt(int cx, int cz, const Near& centre, int cells = 0) const;
   // Cells across a chunk whose centre lies this far from the line.
   static int cellsFor(float distanceFromLine);
   // The water surfaces of the valleys under bridges.
@@ -65,6 +70,9 @@ class Terrain {
 
  private:
   static constexpr float kMargin = 1100.f;    // land reaches this far from the line
+  // Beyond these distances from the camera, land cut in 16 and 8 cells shows its 4-cell version.
+  static constexpr float kFineLandDistance = 300.f;
+  static constexpr float kMidLandDistance = 520.f;
   static constexpr float kCacheStep = 48.f;
   struct CachePoint {
     float reference = 0;

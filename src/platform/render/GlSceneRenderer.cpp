@@ -15,6 +15,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/StaticGeometry.h"
 
 namespace rh {
 namespace {
@@ -325,6 +326,7 @@ std::string variantSource(const char* body, bool worldSpace, bool lit, bool colo
 GlSceneRenderer::~GlSceneRenderer() {
   for (auto& [k, g] : meshes_) release(g);
   for (auto& [k, g] : batches_) release(g);
+  for (auto& [k, g] : geometry_) release(g);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -441,6 +443,48 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const M
   return &g;
 }
 
+size_t GlSceneRenderer::uploadNewGeometry(const RenderScene& scene) {
+  size_t n = 0;
+  for (StaticGeometry* g : scene.allGeometry()) n += upload(*g) ? 1 : 0;
+  if (n) {
+    boundVao_ = 0;
+    glBindVertexArray(0);
+  }
+  return n;
+}
+
+bool GlSceneRenderer::upload(StaticGeometry& geometry) {
+  const MeshData* mesh = geometry.mesh();
+  if (!mesh || geometry_.count(geometry.revision())) return false;
+  const MeshData& m = *mesh;
+  const size_t n = m.positions.size();
+  // Nothing else will ever be read from this mesh, so the data decides what
+  // the buffer keeps: colours and texture coordinates only where they vary.
+  VertexFormat f;
+  f.colors = std::any_of(m.colors.begin(), m.colors.end(), [](const Color& c) { return !isWhite(c); });
+  f.uvs = std::any_of(m.uvs.begin(), m.uvs.end(), [](const Vec2& uv) { return uv != Vec2(0, 0); });
+  GpuMesh& g = geometry_[geometry.revision()];
+  prepareVertexArray(g, f);
+  {
+    VertexWriter vw(f.normals, f.colors, f.uvs, n);
+    for (size_t i = 0; i < n; ++i) {
+      Vec3 nrm = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+      const float len = glm::length(nrm);
+      if (len > 0) nrm /= len;
+      vw.add(m.positions[i], nrm, i < m.colors.size() ? m.colors[i] : Color{},
+             i < m.uvs.size() ? m.uvs[i] : Vec2(0, 0));
+    }
+    vw.upload();
+  }
+  const size_t count = m.indices.empty() ? n : m.indices.size() / 3 * 3;
+  IndexWriter iw(n, count);
+  for (size_t i = 0; i < count; ++i) iw.add(m.indices.empty() ? static_cast<uint32_t>(i) : m.indices[i]);
+  g.indexType = iw.upload(g.indexCount);
+  boundVao_ = g.vao;
+  geometry.uploaded();
+  return true;
+}
+
 GlSceneRenderer::VertexFormat GlSceneRenderer::formatFor(const StaticBatch& b) {
   VertexFormat f;
   f.normals = !b.material->unlit();
@@ -493,16 +537,22 @@ void GlSceneRenderer::sweep(const RenderScene& scene) {
       ++it;
     }
   }
+  auto keepOnly = [](std::unordered_map<uint64_t, GpuMesh>& copies, const std::unordered_set<uint64_t>& live) {
+    for (auto it = copies.begin(); it != copies.end();) {
+      if (!live.count(it->first)) {
+        release(it->second);
+        it = copies.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  };
   std::unordered_set<uint64_t> live;
   for (const auto& b : scene.batcher().batches()) live.insert(b->serial);
-  for (auto it = batches_.begin(); it != batches_.end();) {
-    if (!live.count(it->first)) {
-      release(it->second);
-      it = batches_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  keepOnly(batches_, live);
+  live.clear();
+  for (const StaticGeometry* g : scene.allGeometry()) live.insert(g->revision());
+  keepOnly(geometry_, live);
   boundVao_ = 0;
   glBindVertexArray(0);
 }
@@ -515,6 +565,7 @@ void GlSceneRenderer::draw(const RenderScene& scene, Vec2 size) {
   boundTexture_ = 0;
   boundVao_ = 0;
   culling_ = -1;
+  uploadNewGeometry(scene);
   glEnable(GL_SCISSOR_TEST);
   for (const Camera* camera : scene.cameras()) drawCamera(scene, *camera, size);
   glDisable(GL_SCISSOR_TEST);
@@ -706,7 +757,15 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
     }
-    GpuMesh* g = d.batch ? batchFor(*d.batch) : meshFor(d.renderer->mesh);
+    GpuMesh* g = nullptr;
+    if (d.batch) {
+      g = batchFor(*d.batch);
+    } else if (d.geometry) {
+      auto it = geometry_.find(d.geometry->revision());
+      g = it != geometry_.end() ? &it->second : nullptr;
+    } else {
+      g = meshFor(d.renderer->mesh);
+    }
     if (!g || g->indexCount == 0) continue;
     const Material& m = *d.material;
     const unsigned texture = g->format.uvs ? textureOf(m) : 0;

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the world's cameras with OpenGL 3.3: the sky, lit and unlit surfaces
 // with the sun, ambient light, lamps and distance fog, textures with scale and
-// offset, static batches. Needs a current GL context for every call.
+// offset, static batches and static geometry. Needs a current GL context for
+// every call.
 //
 // On a software rasteriser every vertex and every interpolated value costs
 // time on one thread, so each surface is drawn by a program made for just what
@@ -43,10 +44,14 @@ class GlSceneRenderer {
 
   // Compiles the shaders; false with the reason in `error`.
   bool init(std::string& error);
-  // Every camera of the scene into the bound framebuffer of `size` pixels.
+  // Takes the static geometry new to the scene to the GPU, all of it, and
+  // lets go of its arrays; the number of pieces it took.
+  size_t uploadNewGeometry(const RenderScene& scene);
+  // Every camera of the scene into the bound framebuffer of `size` pixels
+  // (taking new static geometry first).
   void draw(const RenderScene& scene, Vec2 size);
   const SceneDrawStats& stats() const { return stats_; }
-  // Frees GPU copies of meshes and batches that are gone.
+  // Frees GPU copies of meshes, batches and static geometry that are gone.
   void sweep(const RenderScene& scene);
 
  private:
@@ -102,6 +107,7 @@ class GlSceneRenderer {
   unsigned textureOf(const Material& m);
   GpuMesh* meshFor(const std::shared_ptr<const MeshData>& mesh);
   GpuMesh* batchFor(const StaticBatch& batch);
+  bool upload(StaticGeometry& geometry);
   static VertexFormat formatFor(const StaticBatch& batch);
   static void prepareVertexArray(GpuMesh& g, VertexFormat format);
   static void release(GpuMesh& g);
@@ -113,6 +119,7 @@ class GlSceneRenderer {
   unsigned emptyVao_ = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuMesh> batches_;
+  std::unordered_map<uint64_t, GpuMesh> geometry_;  // by the piece's revision
   std::vector<DrawItem> items_;
   SceneDrawStats stats_;
   FrameUniforms frame_;

@@ -12,6 +12,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/StaticGeometry.h"
 
 namespace rh {
 
@@ -30,6 +31,8 @@ void RenderScene::gather(World& world) {
     (r->isStatic ? static_ : dynamic_).push_back(r);
   }
   batcher_.update(static_);
+  geometry_.clear();
+  for (StaticGeometry* g : world.findObjectsOfType<StaticGeometry>(true)) geometry_.push_back(g);
 
   lights_.clear();
   for (Light* l : world.findObjectsOfType<Light>())
@@ -92,6 +95,22 @@ size_t RenderScene::cull(const Camera& camera, float aspect, std::vector<DrawIte
     item.batch = b.get();
     item.material = b->material.get();
     s.triangles += b->triangleCount();
+    out.push_back(item);
+  }
+  for (const StaticGeometry* g : geometry_) {
+    if (!g->isActiveAndEnabled() || !g->sharedMaterial || g->triangleCount() == 0) continue;
+    if (!g->inLodBand(eye)) {
+      ++s.candidates;
+      ++s.culledByDistance;
+      continue;
+    }
+    DrawItem item;
+    if (!visible(g->gameObject().layer(), g->worldBounds(), item.distance)) continue;
+    item.geometry = g;
+    item.material = g->sharedMaterial.get();
+    item.model = g->transform().localToWorld();
+    item.mirrored = glm::determinant(glm::mat3(item.model)) < 0;
+    s.triangles += g->triangleCount();
     out.push_back(item);
   }
   s.drawn = out.size();

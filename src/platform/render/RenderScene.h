@@ -1,8 +1,8 @@
 #pragma once
 // What the renderer needs from the world in one frame, without any GL: the
 // cameras in drawing order, the renderers each camera sees (frustum, culling
-// mask and per-layer cull distances), the static batches, the lights and the
-// scene's settings. Pointers it hands out are good for the current frame.
+// mask and per-layer cull distances), the static batches and pieces of static
+// geometry, the lights and the scene's settings. Pointers it hands out are good for the current frame.
 #include <array>
 #include <cstddef>
 #include <vector>
@@ -17,12 +17,14 @@ class Light;
 class Material;
 class MeshRenderer;
 class RenderSettings;
+class StaticGeometry;
 class World;
 struct MeshData;
 
 struct DrawItem {
   const MeshRenderer* renderer = nullptr;  // a single renderer, or
-  const StaticBatch* batch = nullptr;      // a batch (already in world space)
+  const StaticBatch* batch = nullptr;      // a batch (already in world space), or
+  const StaticGeometry* geometry = nullptr;  // a piece of static geometry
   const Material* material = nullptr;
   Mat4 model{1.f};
   float distance = 0;  // camera to the nearest point of the bounds
@@ -30,7 +32,7 @@ struct DrawItem {
 };
 
 struct CullStats {
-  size_t candidates = 0;         // renderers and batches looked at
+  size_t candidates = 0;         // renderers, batches and pieces looked at
   size_t drawn = 0;
   size_t culledByMask = 0;
   size_t culledByDistance = 0;   // beyond the layer's cull distance
@@ -69,6 +71,9 @@ class RenderScene {
   RenderSettings* settings() const { return settings_; }
   const StaticBatcher& batcher() const { return batcher_; }
   StaticBatcher& batcher() { return batcher_; }
+  // Every piece of static geometry in the world, switched off and inactive
+  // ones too: all of them keep their GPU copies.
+  const std::vector<StaticGeometry*>& allGeometry() const { return geometry_; }
 
   // The opaque items nearest first, then the transparent ones farthest first.
   // Returns the index of the first transparent item.
@@ -81,6 +86,7 @@ class RenderScene {
   std::vector<Camera*> cameras_;
   std::vector<MeshRenderer*> dynamic_;
   std::vector<MeshRenderer*> static_;
+  std::vector<StaticGeometry*> geometry_;
   std::vector<Light*> lights_;
   const Light* sun_ = nullptr;
   RenderSettings* settings_ = nullptr;

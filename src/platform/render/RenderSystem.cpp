@@ -50,12 +50,23 @@ RenderSystem::~RenderSystem() {
   window_.reset();
 }
 
-void RenderSystem::onSceneLoaded(World&, const std::string&) { trimCountdown_ = 2; }
+void RenderSystem::onSceneLoaded(World&, const std::string&) {
+  trimCountdown_ = 2;
+  sweepNow_ = true;
+}
 
 void RenderSystem::onDraw(World& world) {
   window_->followKeepAwake(world);
   const Vec2 size = window_->drawableSize();
   scene_.gather(world);
+  // The scene before goes from the GPU before the new one's geometry arrives.
+  if (sweepNow_) {
+    sceneRenderer_->sweep(scene_);
+    sweepNow_ = false;
+  }
+  // The arrays the new geometry let go are handed back before the first
+  // frame's shaders are compiled, which is when the driver needs the most.
+  if (sceneRenderer_->uploadNewGeometry(scene_) > 0) malloc_trim(0);
   if (target_->begin(static_cast<int>(size.x), static_cast<int>(size.y))) {
     if (scene_.cameras().empty()) {
       glClearColor(0, 0, 0, 1);

@@ -74,6 +74,7 @@ class RenderSystem final : public System {
   RenderStats stats_;
   std::vector<void*> inFlight_;  // GL fences of the frames still drawing, oldest first
   int trimCountdown_ = 0;        // frames until the free heap is handed back
+  bool sweepNow_ = false;        // a scene was loaded: free what the last one left on the GPU
 };
 
 }  // namespace rh

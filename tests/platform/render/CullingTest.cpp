@@ -10,6 +10,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/RenderTestMeshes.h"
+#include "platform/render/StaticGeometry.h"
 
 using namespace rh;
 
@@ -34,7 +35,10 @@ class CullingTest : public ::testing::Test {
     std::vector<DrawItem> items;
     scene.cull(*camera, aspect, items, &stats);
     std::vector<std::string> names;
-    for (const DrawItem& d : items) names.push_back(d.renderer ? d.renderer->gameObject().name() : "batch");
+    for (const DrawItem& d : items)
+      names.push_back(d.renderer   ? d.renderer->gameObject().name()
+                      : d.geometry ? d.geometry->gameObject().name()
+                                   : "batch");
     return names;
   }
 
@@ -119,6 +123,41 @@ TEST_F(CullingTest, StaticBatchesAreCulledByTheirBounds) {
   EXPECT_EQ(drawnNames(), (std::vector<std::string>{"batch"}));
   EXPECT_EQ(scene.batcher().batches().size(), 2u);
   EXPECT_EQ(stats.triangles, 4u * 12);
+}
+
+TEST_F(CullingTest, StaticGeometryIsCulledLikeARendererAndTakesTurnsByItsDetailBand) {
+  auto piece = [&](const std::string& name, Vec3 at, float from, float to) -> StaticGeometry& {
+    GameObject& o = world.createObject(name);
+    o.transform().setPosition(at);
+    auto& g = o.addComponent<StaticGeometry>(*cube, material);
+    g.drawFrom = from;
+    g.drawTo = to;
+    // Both versions of an area measure from the same spot, 30 m to the side.
+    g.lodCentre = {30, 0, 0};
+    return g;
+  };
+  piece("behind", {0, 0, -400}, 0, 1e9f);
+  piece("fine", {0, 0, 40}, 0, 100);
+  piece("coarse", {0, 0, 40}, 100, 1e9f);
+  struct Case {
+    float z;
+    std::vector<std::string> drawn;
+  } cases[] = {
+      {0, {"fine"}},         // 50 m from the centre across the ground
+      {-54.f, {"fine"}},     // 98.9 m: just inside the band
+      {-57.f, {"coarse"}},   // 101.5 m: just outside it
+      {-200.f, {"coarse"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.z);
+    camera->transform().setPosition({0, 0, c.z});
+    // Across the ground only: a camera high above the same spot picks the same version.
+    EXPECT_EQ(drawnNames(), c.drawn);
+    camera->transform().setPosition({0, 60, c.z});
+    camera->transform().lookAt({0, 0, 40});
+    EXPECT_EQ(drawnNames(), c.drawn);
+    camera->transform().setRotation(Quat(1, 0, 0, 0));
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Surfaces drawn for real (offscreen on Mesa) and read back: the fog of every
-// kind at a known distance, for single and batched renderers and a camera
-// drawing into part of the screen; a batch whose material gains a texture.
+// kind at a known distance, for single and batched renderers, static geometry
+// and a camera drawing into part of the screen; a batch whose material gains a
+// texture; static geometry that lets go of its arrays once on the GPU.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,6 +19,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/RenderTestMeshes.h"
+#include "platform/render/StaticGeometry.h"
 
 using namespace rh;
 
@@ -39,14 +41,19 @@ class SurfaceShadingTest : public ::testing::Test {
     settings = &world.createObject("Settings").addComponent<RenderSettings>();
     settings->fogColor = {0.2f, 0.4f, 0.6f, 1};
   }
+  enum class Kind { Single, Batched, Geometry };
   // A wide white slab whose near face is `distance` ahead of the camera.
-  MeshRenderer& slab(float distance, bool isStatic, MaterialPtr material) {
+  GameObject& slab(float distance, Kind kind, MaterialPtr material) {
     GameObject& o = world.createObject("slab");
     o.transform().setPosition({0, 0, distance + 0.5f});
     o.transform().setLocalScale({40, 40, 1});
-    auto& r = o.addComponent<MeshRenderer>(cube, std::move(material));
-    r.isStatic = isStatic;
-    return r;
+    if (kind == Kind::Geometry) {
+      o.addComponent<StaticGeometry>(*cube, std::move(material));
+    } else {
+      auto& r = o.addComponent<MeshRenderer>(cube, std::move(material));
+      r.isStatic = kind == Kind::Batched;
+    }
+    return o;
   }
   static MaterialPtr unlitWhite() {
     auto m = std::make_shared<Material>("white");
@@ -75,26 +82,28 @@ TEST_F(SurfaceShadingTest, FogFollowsTheDistanceInEveryProgram) {
   struct Case {
     const char* name;
     FogMode mode;
-    bool isStatic;
+    Kind kind;
     Rect viewport;
   } cases[] = {
-      {"exponential squared, single", FogMode::ExponentialSquared, false, {0, 0, 1, 1}},
-      {"exponential squared, batched", FogMode::ExponentialSquared, true, {0, 0, 1, 1}},
-      {"exponential, batched", FogMode::Exponential, true, {0, 0, 1, 1}},
-      {"linear, single", FogMode::Linear, false, {0, 0, 1, 1}},
-      {"batched, camera on the right half", FogMode::ExponentialSquared, true, {0.5f, 0, 0.5f, 1}},
-      {"single, camera in the top corner", FogMode::Exponential, false, {0.6f, 0.6f, 0.4f, 0.4f}},
+      {"exponential squared, single", FogMode::ExponentialSquared, Kind::Single, {0, 0, 1, 1}},
+      {"exponential squared, batched", FogMode::ExponentialSquared, Kind::Batched, {0, 0, 1, 1}},
+      {"exponential, batched", FogMode::Exponential, Kind::Batched, {0, 0, 1, 1}},
+      {"linear, single", FogMode::Linear, Kind::Single, {0, 0, 1, 1}},
+      {"linear, static geometry", FogMode::Linear, Kind::Geometry, {0, 0, 1, 1}},
+      {"batched, camera on the right half", FogMode::ExponentialSquared, Kind::Batched, {0.5f, 0, 0.5f, 1}},
+      {"single, camera in the top corner", FogMode::Exponential, Kind::Single, {0.6f, 0.6f, 0.4f, 0.4f}},
+      {"static geometry, camera in the top corner", FogMode::Exponential, Kind::Geometry, {0.6f, 0.6f, 0.4f, 0.4f}},
   };
   constexpr float kDistance = 40;
   settings->fog = true;
   settings->fogDensity = 0.02f;
   settings->fogStartDistance = 10;
   settings->fogEndDistance = 90;
-  MeshRenderer* r = nullptr;
+  GameObject* r = nullptr;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (r) world.destroy(r->gameObject());
-    r = &slab(kDistance, c.isStatic, unlitWhite());
+    if (r) world.destroy(*r);
+    r = &slab(kDistance, c.kind, unlitWhite());
     settings->fogMode = c.mode;
     camera->viewport = c.viewport;
     const Rgb got = middle();
@@ -109,7 +118,7 @@ TEST_F(SurfaceShadingTest, FogFollowsTheDistanceInEveryProgram) {
 
 TEST_F(SurfaceShadingTest, ABatchFollowsItsMaterialWhenItGainsATexture) {
   MaterialPtr material = unlitWhite();
-  slab(10, true, material);
+  slab(10, Kind::Batched, material);
   const Rgb before = middle();
   EXPECT_EQ(before.r + before.g + before.b, 3 * 255);
   auto red = std::make_shared<Bitmap>(2, 2);
@@ -119,6 +128,33 @@ TEST_F(SurfaceShadingTest, ABatchFollowsItsMaterialWhenItGainsATexture) {
   const Rgb after = middle();
   EXPECT_GE(after.r, 250);
   EXPECT_LE(after.g + after.b, 5);
+}
+
+TEST_F(SurfaceShadingTest, StaticGeometryLetsGoOfItsArraysOnceOnTheGpuAndStillDraws) {
+  GameObject& near = slab(10, Kind::Geometry, unlitWhite());
+  auto& drawn = *near.getComponent<StaticGeometry>();
+  // Out of sight, and one that keeps its arrays: both go to the GPU on the first frame too.
+  GameObject& behind = slab(-30, Kind::Geometry, unlitWhite());
+  auto& kept = *slab(-60, Kind::Geometry, unlitWhite()).getComponent<StaticGeometry>();
+  kept.keepReadable = true;
+  EXPECT_TRUE(drawn.readable());
+  EXPECT_EQ(middle().r, 255);
+  EXPECT_FALSE(drawn.readable());
+  EXPECT_FALSE(behind.getComponent<StaticGeometry>()->readable());
+  EXPECT_TRUE(kept.readable());
+  EXPECT_EQ(drawn.triangleCount(), 12u);  // the counts and the box stay
+  EXPECT_FLOAT_EQ(drawn.worldBounds().max.x, 20.f);
+
+  // Switched off it is not drawn; on again it draws from its GPU copy.
+  drawn.setEnabled(false);
+  EXPECT_EQ(middle().r, 0);
+  drawn.setEnabled(true);
+  EXPECT_EQ(middle().r, 255);
+  // A new mesh is readable until the next frame takes it.
+  drawn.setMesh(*cube);
+  EXPECT_TRUE(drawn.readable());
+  EXPECT_EQ(middle().r, 255);
+  EXPECT_FALSE(drawn.readable());
 }
 
 }  // namespace
