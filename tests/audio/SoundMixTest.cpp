@@ -45,7 +45,7 @@ void dump(const std::string& name, const std::vector<float>& mix, int rate) {
   clip.name = name;
   clip.sampleRate = rate;
   clip.channels = 2;
-  clip.samples = mix;
+  clip.setSamples(mix);
   rh::writeWav((std::filesystem::path(dir) / (name + ".wav")).string(), clip);
 }
 

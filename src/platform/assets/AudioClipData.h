@@ -1,5 +1,7 @@
 #pragma once
-// A decoded sound ready for a sound device: interleaved float samples.
+// A decoded sound ready for a sound device: interleaved 16-bit samples, what
+// the device is handed (half the memory of floats for the same sound, and the
+// game keeps every clip it made).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,21 +14,24 @@ struct AudioClipData {
 
   std::string name;
   int sampleRate = kSampleRate;
-  int channels = 1;            // 1 = mono, 2 = stereo (left, right interleaved)
-  std::vector<float> samples;  // full scale is [-1, 1]
-  bool loopable = false;       // made to repeat seamlessly: the last frame leads into the first
+  int channels = 1;           // 1 = mono, 2 = stereo (left, right interleaved)
+  std::vector<int16_t> pcm;   // full scale is [-32767, 32767]
+  bool loopable = false;      // made to repeat seamlessly: the last frame leads into the first
 
-  size_t frameCount() const { return channels > 0 ? samples.size() / static_cast<size_t>(channels) : 0; }
+  size_t frameCount() const { return channels > 0 ? pcm.size() / static_cast<size_t>(channels) : 0; }
   float lengthSeconds() const {
     return sampleRate > 0 ? static_cast<float>(frameCount()) / static_cast<float>(sampleRate) : 0.f;
   }
-  float sample(size_t frame, int channel = 0) const { return samples[frame * channels + channel]; }
-  // 16-bit PCM of the same samples, clamped to full scale and rounded.
-  std::vector<int16_t> toPcm16() const;
-  // The loudest absolute sample.
+  // One sample, full scale [-1, 1].
+  float sample(size_t frame, int channel = 0) const {
+    return static_cast<float>(pcm[frame * static_cast<size_t>(channels) + static_cast<size_t>(channel)]) / 32767.f;
+  }
+  // Float samples in [-1, 1], clamped to full scale and rounded to 16 bits.
+  void setSamples(const std::vector<float>& samples);
+  // The loudest absolute sample, full scale 1.
   float peak() const;
 
-  static AudioClipData fromPcm16(std::string name, int sampleRate, int channels, const std::vector<int16_t>& pcm);
+  static AudioClipData fromPcm16(std::string name, int sampleRate, int channels, std::vector<int16_t> pcm);
 };
 
 }  // namespace rh

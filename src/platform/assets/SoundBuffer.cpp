@@ -109,7 +109,7 @@ AudioClipData SoundBuffer::toClip(std::string name) const {
   AudioClipData clip;
   clip.name = std::move(name);
   clip.channels = channels_;
-  clip.samples = data_;
+  clip.setSamples(data_);
   clip.loopable = looped_;
   return clip;
 }

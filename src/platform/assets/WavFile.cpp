@@ -32,7 +32,7 @@ bool fail(std::string* error, const char* why) {
 }  // namespace
 
 std::vector<uint8_t> encodeWav(const AudioClipData& clip) {
-  const std::vector<int16_t> pcm = clip.toPcm16();
+  const std::vector<int16_t>& pcm = clip.pcm;
   const uint32_t dataBytes = static_cast<uint32_t>(pcm.size() * 2);
   const uint16_t channels = static_cast<uint16_t>(clip.channels);
   std::vector<uint8_t> b;

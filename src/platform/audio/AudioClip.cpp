@@ -17,7 +17,7 @@ std::string unplayable(const AudioClipData& d) {
     return label + " has " + std::to_string(d.channels) + " channels; only mono and stereo play";
   if (d.sampleRate < 8000 || d.sampleRate > 192000)
     return label + " has the sample rate " + std::to_string(d.sampleRate) + " Hz, outside 8000-192000";
-  if (d.frameCount() == 0 || d.samples.size() % static_cast<size_t>(d.channels) != 0)
+  if (d.frameCount() == 0 || d.pcm.size() % static_cast<size_t>(d.channels) != 0)
     return label + " has no whole frames of sound";
   return {};
 }
@@ -39,7 +39,7 @@ const AudioClipData& AudioClip::data() const {
     Log::warning(why + "; it plays silence");
     auto silence = std::make_shared<AudioClipData>();
     silence->name = name_;
-    silence->samples.assign(1, 0.f);
+    silence->pcm.assign(1, 0);
     data_ = std::move(silence);
   });
   return *data_;

@@ -318,15 +318,15 @@ class OpenAlBackend final : public AudioBackend {
       buffers_.erase(it);
     }
     const AudioClipData& data = clip->data();
-    std::vector<int16_t> pcm = data.toPcm16();
     // A mono source is panned by the mixer, which costs it about 4.5 dB against
     // stereo music. The game places no sound in space, so mono clips go up as
     // the same signal on both sides and play at the level they were made at.
+    std::vector<int16_t> both;
     if (data.channels == 1) {
-      std::vector<int16_t> both(pcm.size() * 2);
-      for (size_t i = 0; i < pcm.size(); ++i) both[2 * i] = both[2 * i + 1] = pcm[i];
-      pcm = std::move(both);
+      both.resize(data.pcm.size() * 2);
+      for (size_t i = 0; i < data.pcm.size(); ++i) both[2 * i] = both[2 * i + 1] = data.pcm[i];
     }
+    const std::vector<int16_t>& pcm = data.channels == 1 ? both : data.pcm;
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);

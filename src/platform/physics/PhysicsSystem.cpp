@@ -156,9 +156,23 @@ Vec3 velocityOf(const ColliderRec& c) { return c.body ? c.body->stepVelocity : V
 
 }  // namespace
 
+namespace {
+
+// Bullet's default pools hold 4096 contact manifolds and as many pair
+// algorithms up front, some 4 MB; a level touches a few dozen at once. Past
+// the pool Bullet allocates as it goes, so a smaller pool costs nothing.
+btDefaultCollisionConstructionInfo smallPools() {
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize = 256;
+  info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+  return info;
+}
+
+}  // namespace
+
 struct PhysicsSystem::Impl {
   PairFilter filter;  // outlives the broadphase that calls it
-  btDefaultCollisionConfiguration config;
+  btDefaultCollisionConfiguration config{smallPools()};
   btCollisionDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;

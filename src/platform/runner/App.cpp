@@ -1,5 +1,7 @@
 #include "platform/runner/App.h"
 
+#include <malloc.h>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -99,6 +101,11 @@ bool App::initDevices() {
 }
 
 int App::run() {
+  // Left to itself glibc gives each thread that allocates (sound synthesis,
+  // cutting the ground, the rasteriser's workers) a heap of its own, and what
+  // one thread frees stays in its heap, out of reach of the others: the
+  // process ends up holding the high-water mark of every heap at once.
+  mallopt(M_ARENA_MAX, 1);
   Random::seed(options_.seed);
   world_.setPreferences(openPreferences(options_.prefs));
   // Systems run in the order added: input is rolled before the interface reads it.

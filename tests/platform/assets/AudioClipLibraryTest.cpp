@@ -75,7 +75,7 @@ TEST(AudioClipLibrary, MakesEachClipOnceAndTheSameEveryTime) {
   lib.clear();
   auto b = lib.get("ButtonClick");
   EXPECT_NE(a, b);
-  EXPECT_EQ(a->samples, b->samples);
+  EXPECT_EQ(a->pcm, b->pcm);
 }
 
 TEST(AudioClipLibrary, UnknownNameIsNullWithAWarning) {
@@ -88,14 +88,14 @@ TEST(AudioClipLibrary, UnknownNameIsNullWithAWarning) {
 TEST(WavFile, RoundTripsSixteenBitStereo) {
   AudioClipData clip;
   clip.channels = 2;
-  clip.samples = {0.f, 1.f, -1.f, 0.5f, 2.f, -3.f};  // the last two are clamped
+  clip.setSamples({0.f, 1.f, -1.f, 0.5f, 2.f, -3.f});  // the last two are clamped
   auto back = decodeWav(encodeWav(clip));
   ASSERT_TRUE(back);
   EXPECT_EQ(back->channels, 2);
   EXPECT_EQ(back->sampleRate, 44100);
-  ASSERT_EQ(back->samples.size(), 6u);
+  ASSERT_EQ(back->pcm.size(), 6u);
   const float expected[] = {0.f, 1.f, -1.f, 0.5f, 1.f, -1.f};
-  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(back->samples[i], expected[i], 1.f / 32767.f);
+  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(back->sample(i / 2, static_cast<int>(i % 2)), expected[i], 1.f / 32767.f);
 
   std::string error;
   std::vector<uint8_t> truncated = encodeWav(clip);

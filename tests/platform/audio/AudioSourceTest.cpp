@@ -408,7 +408,7 @@ TEST(AudioClipTest, UnplayableDataIsRefusedByName) {
     d.name = "bad";
     d.channels = c.channels;
     d.sampleRate = c.rate;
-    d.samples.assign(c.samples, 0.f);
+    d.pcm.assign(c.samples, 0);
     EXPECT_EQ(AudioClip::create(std::move(d)), nullptr) << c.message;
     EXPECT_TRUE(log.contains(c.message)) << c.message;
   }

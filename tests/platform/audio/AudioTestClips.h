@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "platform/audio/AudioClip.h"
 
@@ -12,9 +13,10 @@ inline rh::AudioClipRef tone(const std::string& name, float hz, float seconds, f
   rh::AudioClipData d;
   d.name = name;
   const auto frames = static_cast<size_t>(seconds * static_cast<float>(d.sampleRate));
-  d.samples.resize(frames);
+  std::vector<float> samples(frames);
   for (size_t i = 0; i < frames; ++i)
-    d.samples[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / d.sampleRate));
+    samples[i] = amplitude * static_cast<float>(std::sin(2.0 * std::numbers::pi * hz * static_cast<double>(i) / d.sampleRate));
+  d.setSamples(samples);
   return rh::AudioClip::create(std::move(d));
 }
 
