@@ -21,6 +21,12 @@ namespace rh {
 namespace {
 
 // The surface shaders, cut down by the variant's switches (see Variant).
+// Lighting from the sun and the sky alone is worked out per vertex and
+// passed on as one colour (VERTEX_LIT): on a software rasteriser every value
+// passed from the vertices costs triangle setup time and binning memory, and
+// the faces are flat-shaded anyway. Lamps, whose pools of light are smaller
+// than a face, and two-sided faces, lit from whichever side is seen, are lit
+// per pixel.
 constexpr const char* kSurfaceVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uViewProj;
@@ -29,14 +35,25 @@ uniform mat4 uModel;
 #endif
 #if LIT
 layout(location = 1) in vec3 aNormal;
-out vec3 vNormal;
 #if !WORLD_SPACE
 uniform mat3 uNormalMatrix;
 #endif
 #endif
 #if COLORS
 layout(location = 2) in vec4 aColor;
+#endif
+#if VERTEX_LIT
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;  // black without a sun
+out vec4 vShade;  // the vertex colour times its light
+#else
+#if LIT
+out vec3 vNormal;
+#endif
+#if COLORS
 out vec4 vColor;
+#endif
 #endif
 #if TEXTURED
 layout(location = 3) in vec2 aUv;
@@ -51,13 +68,28 @@ void main() {
 #endif
 #if LIT
 #if WORLD_SPACE
-  vNormal = aNormal;
+  vec3 normal = aNormal;
 #else
-  vNormal = uNormalMatrix * aNormal;
+  vec3 normal = uNormalMatrix * aNormal;
 #endif
 #endif
 #if COLORS
-  vColor = aColor;
+  vec4 color = aColor;
+#else
+  vec4 color = vec4(1.0);
+#endif
+#if VERTEX_LIT
+  vec3 n = normalize(normal);
+  // Sky above, ground below: faces turned up catch more of the ambient light.
+  vec3 light = uAmbient * mix(0.7, 1.15, 0.5 + 0.5 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0);
+  vShade = vec4(color.rgb * light, color.a);
+#else
+#if LIT
+  vNormal = normal;
+#endif
+#if COLORS
+  vColor = color;
+#endif
 #endif
 #if TEXTURED
   vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
@@ -83,20 +115,24 @@ vec3 worldPosition() {
   return w.xyz / w.w;
 }
 #endif
+#if VERTEX_LIT
+in vec4 vShade;
+#else
 #if LIT
 in vec3 vNormal;
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;  // black without a sun
 #endif
+#if COLORS
+in vec4 vColor;
+#endif
+#endif
 #if LAMPS
 uniform int uLampCount;
 uniform vec4 uLampPosRange[kMaxLamps];
 uniform vec3 uLampColor[kMaxLamps];
 uniform vec4 uLampSpot[kMaxLamps];
-#endif
-#if COLORS
-in vec4 vColor;
 #endif
 #if TEXTURED
 in vec2 vUv;
@@ -122,19 +158,30 @@ float fogFactor(float d) {
 }
 #endif
 
+// A soft shoulder instead of a hard clip: a white roof in full sun keeps
+// its shading instead of flattening into one white patch.
+vec3 shoulder(vec3 c) {
+  vec3 over = max(c - 0.8, 0.0);
+  return min(c, 0.8) + over / (1.0 + over * 5.0);
+}
+
 void main() {
 #if NEEDS_WORLD
   vec3 world = worldPosition();
 #endif
   vec4 base = uColor;
-#if COLORS
+#if VERTEX_LIT
+  base *= vShade;
+#elif COLORS
   base *= vColor;
 #endif
 #if TEXTURED
   base *= texture(uTex, vUv);
 #endif
   vec3 c = base.rgb;
-#if LIT
+#if VERTEX_LIT
+  c = shoulder(c);
+#elif LIT
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   // Sky above, ground below: faces turned up catch more of the ambient light.
@@ -157,11 +204,7 @@ void main() {
     light += uLampColor[i] * att * (0.25 + 0.75 * max(dot(n, l), 0.0));
   }
 #endif
-  c *= light;
-  // A soft shoulder instead of a hard clip: a white roof in full sun keeps
-  // its shading instead of flattening into one white patch.
-  vec3 over = max(c - 0.8, 0.0);
-  c = min(c, 0.8) + over / (1.0 + over * 5.0);
+  c = shoulder(c * light);
 #endif
   c += uEmission;
 #if FOG_MODE != 0
@@ -306,13 +349,14 @@ class IndexWriter {
   std::vector<uint32_t> ints_;
 };
 
-std::string variantSource(const char* body, bool worldSpace, bool lit, bool colors, bool textured, bool lamps,
-                          int fogMode) {
+std::string variantSource(const char* body, bool worldSpace, bool lit, bool vertexLit, bool colors, bool textured,
+                          bool lamps, int fogMode) {
   const bool needsWorld = fogMode != 0 || lamps;
   std::string s = "#version 330 core\n";
   auto define = [&s](const char* name, int v) { s += "#define " + std::string(name) + " " + std::to_string(v) + "\n"; };
   define("WORLD_SPACE", worldSpace);
   define("LIT", lit);
+  define("VERTEX_LIT", lit && vertexLit);
   define("COLORS", colors);
   define("TEXTURED", textured);
   define("LAMPS", lamps);
@@ -332,11 +376,15 @@ GlSceneRenderer::~GlSceneRenderer() {
 
 bool GlSceneRenderer::init(std::string& error) {
   if (!sky_.build(kSkyVs, kSkyFs, error)) return false;
-  // The most general surface program: if it builds, every cut-down one does.
+  // The most general surface programs, lit per pixel and per vertex: if they
+  // build, every cut-down one does.
   Variant all;
   all.lit = all.colors = all.textured = all.lamps = true;
   all.fogMode = 1;
-  if (!surfaceFor(all)) {
+  Variant vertexLit = all;
+  vertexLit.lamps = false;
+  vertexLit.vertexLit = true;
+  if (!surfaceFor(all) || !surfaceFor(vertexLit)) {
     error = error_;
     return false;
   }
@@ -349,8 +397,10 @@ GlSceneRenderer::Surface* GlSceneRenderer::surfaceFor(const Variant& v) {
   if (it != surfaces_.end()) return it->second.get();
   auto s = std::make_unique<Surface>();
   s->variant = v;
-  const std::string vs = variantSource(kSurfaceVs, v.worldSpace, v.lit, v.colors, v.textured, v.lamps, v.fogMode);
-  const std::string fs = variantSource(kSurfaceFs, v.worldSpace, v.lit, v.colors, v.textured, v.lamps, v.fogMode);
+  const std::string vs =
+      variantSource(kSurfaceVs, v.worldSpace, v.lit, v.vertexLit, v.colors, v.textured, v.lamps, v.fogMode);
+  const std::string fs =
+      variantSource(kSurfaceFs, v.worldSpace, v.lit, v.vertexLit, v.colors, v.textured, v.lamps, v.fogMode);
   if (!s->program.build(vs, fs, error_)) {
     Log::error("a surface shader does not build: " + error_);
     surfaces_[v.key()] = nullptr;  // not tried again
@@ -775,6 +825,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     v.colors = g->format.colors;
     v.textured = texture != 0;
     v.lamps = v.lit && lights.lampCount > 0;
+    v.vertexLit = v.lit && !v.lamps && !m.doubleSided;
     v.fogMode = frame_.fogMode;
     Surface* s = surfaceFor(v);
     if (!s) continue;

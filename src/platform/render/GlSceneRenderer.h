@@ -72,10 +72,11 @@ class GlSceneRenderer {
   struct Variant {
     bool worldSpace = false;  // static batches: no model transform
     bool lit = false, colors = false, textured = false, lamps = false;
+    bool vertexLit = false;  // lit by the sun and sky per vertex (no lamps, one-sided)
     int fogMode = 0;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
     int key() const {
       return (worldSpace ? 1 : 0) | (lit ? 2 : 0) | (colors ? 4 : 0) | (textured ? 8 : 0) | (lamps ? 16 : 0) |
-             fogMode << 5;
+             fogMode << 5 | (vertexLit ? 128 : 0);
     }
   };
   struct Surface {
