@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +11,7 @@
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/Light.h"
@@ -275,21 +278,37 @@ bool isWhite(const Color& c) { return c.r >= 1.f && c.g >= 1.f && c.b >= 1.f && 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 // Writes vertices into one interleaved buffer of the given format: the
-// position as three floats, then the normal (4 bytes), the colour (4 bytes)
-// and the texture coordinates (two floats), each only if the format has it.
+// position as three floats, or as three shorts across a box (`quantizeIn`),
+// then the normal (4 bytes), the colour (4 bytes) and the texture coordinates
+// (two floats), each only if the format has it.
 class VertexWriter {
  public:
-  VertexWriter(bool normals, bool colors, bool uvs, size_t count)
-      : normals_(normals), colors_(colors), uvs_(uvs), stride_(strideOf(normals, colors, uvs)) {
+  VertexWriter(bool normals, bool colors, bool uvs, size_t count, const Bounds* quantizeIn = nullptr)
+      : normals_(normals), colors_(colors), uvs_(uvs), quantized_(quantizeIn != nullptr),
+        stride_(strideOf(normals, colors, uvs, quantized_)) {
+    if (quantizeIn) {
+      centre_ = quantizeIn->center();
+      scale_ = quantizeScale(*quantizeIn);
+    }
     bytes_.resize(count * stride_);
   }
-  static size_t strideOf(bool normals, bool colors, bool uvs) {
-    return 12 + (normals ? 4 : 0) + (colors ? 4 : 0) + (uvs ? 8 : 0);
+  static size_t strideOf(bool normals, bool colors, bool uvs, bool quantized) {
+    return (quantized ? 8 : 12) + (normals ? 4 : 0) + (colors ? 4 : 0) + (uvs ? 8 : 0);
   }
+  // Half the box's size on each axis, never zero: a short of 32767 reaches the box's side.
+  static Vec3 quantizeScale(const Bounds& box) { return glm::max(box.extents(), Vec3(1e-4f)); }
   void add(const Vec3& p, const Vec3& n, const Color& c, const Vec2& uv) {
     uint8_t* at = bytes_.data() + written_ * stride_;
-    std::memcpy(at, &p, 12);
-    at += 12;
+    if (quantized_) {
+      const Vec3 q = glm::clamp((p - centre_) / scale_, Vec3(-1.f), Vec3(1.f)) * 32767.f;
+      const int16_t s[4] = {static_cast<int16_t>(std::lround(q.x)), static_cast<int16_t>(std::lround(q.y)),
+                            static_cast<int16_t>(std::lround(q.z)), 0};
+      std::memcpy(at, s, 8);
+      at += 8;
+    } else {
+      std::memcpy(at, &p, 12);
+      at += 12;
+    }
     if (normals_) {
       const uint32_t packed = packNormal(n);
       std::memcpy(at, &packed, 4);
@@ -308,8 +327,9 @@ class VertexWriter {
   }
 
  private:
-  bool normals_, colors_, uvs_;
+  bool normals_, colors_, uvs_, quantized_;
   size_t stride_;
+  Vec3 centre_{0, 0, 0}, scale_{1, 1, 1};
   size_t written_ = 0;
   std::vector<uint8_t> bytes_;
 };
@@ -371,6 +391,7 @@ GlSceneRenderer::~GlSceneRenderer() {
   for (auto& [k, g] : meshes_) release(g);
   for (auto& [k, g] : batches_) release(g);
   for (auto& [k, g] : geometry_) release(g);
+  for (auto& [k, vao] : sharedVaos_) glDeleteVertexArrays(1, &vao);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
 }
 
@@ -430,7 +451,12 @@ void GlSceneRenderer::prepareVertexArray(GpuMesh& g, VertexFormat f) {
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  const auto stride = static_cast<GLsizei>(VertexWriter::strideOf(f.normals, f.colors, f.uvs));
+  pointAttributes(f);
+  g.format = f;
+}
+
+void GlSceneRenderer::pointAttributes(VertexFormat f) {
+  const auto stride = static_cast<GLsizei>(VertexWriter::strideOf(f.normals, f.colors, f.uvs, f.quantized));
   size_t offset = 0;
   auto at = [&offset](size_t size) {
     const void* p = reinterpret_cast<const void*>(offset);
@@ -438,7 +464,10 @@ void GlSceneRenderer::prepareVertexArray(GpuMesh& g, VertexFormat f) {
     return p;
   };
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(12));
+  if (f.quantized)
+    glVertexAttribPointer(0, 3, GL_SHORT, GL_TRUE, stride, at(8));
+  else
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, at(12));
   if (f.normals) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride, at(4));
@@ -457,7 +486,19 @@ void GlSceneRenderer::prepareVertexArray(GpuMesh& g, VertexFormat f) {
   } else {
     glDisableVertexAttribArray(3);
   }
-  g.format = f;
+}
+
+void GlSceneRenderer::bindGeometry(const GpuMesh& g) {
+  // One vertex array per format serves every piece: a vertex array costs the
+  // driver a few kilobytes, and a level has thousands of pieces.
+  const int key = (g.format.normals ? 1 : 0) | (g.format.colors ? 2 : 0) | (g.format.uvs ? 4 : 0) |
+                  (g.format.quantized ? 8 : 0);
+  unsigned& vao = sharedVaos_[key];
+  if (!vao) glGenVertexArrays(1, &vao);
+  bindVertexArray(vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  pointAttributes(g.format);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
 }
 
 GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const MeshData>& mesh) {
@@ -510,13 +551,23 @@ bool GlSceneRenderer::upload(StaticGeometry& geometry) {
   const size_t n = m.positions.size();
   // Nothing else will ever be read from this mesh, so the data decides what
   // the buffer keeps: colours and texture coordinates only where they vary.
+  // Positions go as shorts across the piece's box (millimetres over a cell),
+  // which the model matrix of its draw scales back.
   VertexFormat f;
   f.colors = std::any_of(m.colors.begin(), m.colors.end(), [](const Color& c) { return !isWhite(c); });
   f.uvs = std::any_of(m.uvs.begin(), m.uvs.end(), [](const Vec2& uv) { return uv != Vec2(0, 0); });
+  f.quantized = true;
   GpuMesh& g = geometry_[geometry.revision()];
-  prepareVertexArray(g, f);
+  g.format = f;
+  const Bounds& box = geometry.localBounds();
+  g.positionScale = glm::translate(Mat4(1.f), box.center()) * glm::scale(Mat4(1.f), VertexWriter::quantizeScale(box));
+  glGenBuffers(1, &g.vbo);
+  glGenBuffers(1, &g.ibo);
+  bindVertexArray(0);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   {
-    VertexWriter vw(f.normals, f.colors, f.uvs, n);
+    VertexWriter vw(f.normals, f.colors, f.uvs, n, &box);
     for (size_t i = 0; i < n; ++i) {
       Vec3 nrm = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
       const float len = glm::length(nrm);
@@ -530,7 +581,6 @@ bool GlSceneRenderer::upload(StaticGeometry& geometry) {
   IndexWriter iw(n, count);
   for (size_t i = 0; i < count; ++i) iw.add(m.indices.empty() ? static_cast<uint32_t>(i) : m.indices[i]);
   g.indexType = iw.upload(g.indexCount);
-  boundVao_ = g.vao;
   geometry.uploaded();
   return true;
 }
@@ -835,11 +885,17 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       mirrored = d.mirrored;
       glFrontFace(mirrored ? GL_CCW : GL_CW);
     }
-    if (!d.batch) {
+    if (d.geometry) {
+      s->program.set("uModel", d.model * g->positionScale);
+      if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
+    } else if (!d.batch) {
       s->program.set("uModel", d.model);
       if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
     }
-    bindVertexArray(g->vao);
+    if (d.geometry)
+      bindGeometry(*g);
+    else
+      bindVertexArray(g->vao);
     glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<size_t>(g->indexCount / 3);

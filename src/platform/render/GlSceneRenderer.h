@@ -58,6 +58,7 @@ class GlSceneRenderer {
   // What a vertex buffer holds besides positions.
   struct VertexFormat {
     bool normals = true, colors = true, uvs = true;
+    bool quantized = false;  // positions as shorts across the mesh's box
     bool operator==(const VertexFormat&) const = default;
   };
   struct GpuMesh {
@@ -67,6 +68,7 @@ class GlSceneRenderer {
     VertexFormat format;
     uint64_t vertexRevision = 0, indexRevision = 0;
     std::weak_ptr<const MeshData> source;
+    Mat4 positionScale{1.f};  // from quantized positions back to the mesh's space
   };
   // The choices a surface program is made for.
   struct Variant {
@@ -111,6 +113,9 @@ class GlSceneRenderer {
   bool upload(StaticGeometry& geometry);
   static VertexFormat formatFor(const StaticBatch& batch);
   static void prepareVertexArray(GpuMesh& g, VertexFormat format);
+  // Attribute pointers of `format` into the bound array buffer, for the bound vertex array.
+  static void pointAttributes(VertexFormat format);
+  void bindGeometry(const GpuMesh& g);
   static void release(GpuMesh& g);
 
   GlTextureCache& textures_;
@@ -120,7 +125,8 @@ class GlSceneRenderer {
   unsigned emptyVao_ = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuMesh> batches_;
-  std::unordered_map<uint64_t, GpuMesh> geometry_;  // by the piece's revision
+  std::unordered_map<uint64_t, GpuMesh> geometry_;  // by the piece's revision; no vertex array of their own
+  std::map<int, unsigned> sharedVaos_;              // the pieces' vertex arrays, by format
   std::vector<DrawItem> items_;
   SceneDrawStats stats_;
   FrameUniforms frame_;
