@@ -1,4 +1,3 @@
-#include <cstring>
 #include "play/LevelBenchmark.h"
 
 #include <sys/resource.h>
@@ -37,16 +36,9 @@ int runLevelBenchmark(rh::App& app) {
   const float dt = static_cast<float>(app.options().dt);
   rh::Log::setEchoToStderr(false);
 
-  auto rss = [](const char* what) {
-    FILE* f = fopen("/proc/self/status", "r"); char line[256];
-    while (fgets(line, sizeof line, f)) if (!strncmp(line, "VmRSS", 5)) fprintf(stderr, "DBG %s %s", what, line);
-    fclose(f);
-  };
-  rss("start");
   const auto buildStart = Clock::now();
   if (!world.loadScene(scene)) return 1;
   const double buildSeconds = secondsSince(buildStart);
-  rss("built");
 
   // Full throttle once driving starts, as a player pushing the lever would.
   long frames = 0;
@@ -61,7 +53,6 @@ int runLevelBenchmark(rh::App& app) {
     world.tick(dt);
     simTime += dt;
     ++frames;
-    if (frames == 1 || frames == 2 || frames == 5 || frames == 30 || frames == 100 || frames == 300 || frames == 600) rss(std::to_string(frames).c_str());
     if (render) {
       triangles += static_cast<double>(render->stats().triangles);
       drawCalls += static_cast<double>(render->stats().drawCalls);
