@@ -185,6 +185,8 @@ void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
   // close; one nearer shows its detailed shape only to a camera close by.
   constexpr float kDistantTrees = 130.f;
   constexpr float kDetailedTreesDrawn = 320.f;
+  // Past this the fog has all but swallowed a tree.
+  constexpr float kTreesDrawn = 950.f;
   const bool distant = terrain_.nearest(at.x, at.z).distance > kDistantTrees;
   const size_t kind = rng_.nextBits();
   const rh::Mat4 where = pose(at, rng_.range(0.f, 360.f), height / (pine ? 12.f : 9.f));
@@ -193,10 +195,10 @@ void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
   const std::vector<MeshData>& plain = pine ? distantPines_ : distantBroadleaves_;
   const std::vector<MeshData>& detailed = pine ? pines_ : broadleaves_;
   if (distant) {
-    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint);
+    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {0, kTreesDrawn});
   } else {
     bins.add(detailed[kind % detailed.size()], where, materials_.painted, 0, tint, {0, kDetailedTreesDrawn});
-    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {kDetailedTreesDrawn});
+    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {kDetailedTreesDrawn, kTreesDrawn});
   }
   ++trees_;
 }
