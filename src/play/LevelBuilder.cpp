@@ -1,5 +1,6 @@
 #include "play/LevelBuilder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -144,7 +145,10 @@ LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionP
   auto& camera = cameraObject.addComponent<rh::Camera>();
   camera.fieldOfView = 55;
   camera.nearClip = 0.3f;
-  camera.farClip = 1600;
+  // Nothing is drawn where the fog leaves less than 3% of it to see: the sky's
+  // own haze takes over there.
+  const float fogged = level.environment.fogDensity > 0 ? std::sqrt(-std::log(0.03f)) / level.environment.fogDensity : 1e9f;
+  camera.farClip = std::clamp(fogged, 300.f, 1600.f);
   camera.backgroundColor = level.environment.fogColor;
   auto& follow = cameraObject.addComponent<CameraSmoothFollowWithRotation>();
   follow.setEnabled(false);  // the train manager switches it on once the train exists
