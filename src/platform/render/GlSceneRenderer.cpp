@@ -409,6 +409,9 @@ bool GlSceneRenderer::init(std::string& error) {
     error = error_;
     return false;
   }
+  // A scene may never need either, and each program keeps its compiled form.
+  surfaces_.clear();
+  current_ = nullptr;
   glGenVertexArrays(1, &emptyVao_);
   return true;
 }
