@@ -377,6 +377,8 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWan
   for (const TunnelPlace& t : level_.tunnels)
     byTunnel = byTunnel || (centre.mainLine && centre.distance < 90.f && centre.at > t.from - 90.f && centre.at < t.to + 90.f);
   Chunk chunk;
+  // The grid and a skirt on every side, at most.
+  chunk.mesh.reserveMore(static_cast<size_t>(n * n + 8 * cells), static_cast<size_t>(6 * cells * cells + 24 * cells));
   chunk.far = cells <= 4;
   chunk.centre = {x0 + kChunk / 2, pos[static_cast<size_t>(n * n / 2)].y, z0 + kChunk / 2};
   MeshData& m = chunk.mesh;

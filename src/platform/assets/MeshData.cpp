@@ -22,6 +22,7 @@ void MeshData::addTriangleFacing(uint32_t a, uint32_t b, uint32_t c, Vec3 facing
 
 void MeshData::append(const MeshData& other, const Mat4& m, Color tint) {
   const uint32_t base = static_cast<uint32_t>(positions.size());
+
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
   // A mirroring transform turns faces inside out; swap the winding back.
   const bool mirrored = glm::determinant(glm::mat3(m)) < 0.f;
@@ -47,6 +48,15 @@ void MeshData::transform(const Mat4& m) {
   MeshData moved;
   moved.append(*this, m);
   *this = std::move(moved);
+}
+
+void MeshData::reserveMore(size_t vertices, size_t more) {
+  const size_t v = positions.size() + vertices;
+  positions.reserve(v);
+  normals.reserve(v);
+  colors.reserve(v);
+  uvs.reserve(v);
+  indices.reserve(indices.size() + more);
 }
 
 void MeshData::shrinkToFit() {

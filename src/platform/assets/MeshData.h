@@ -36,6 +36,9 @@ struct MeshData {
   // multiplied by `tint`: how static scenery is batched into one mesh.
   void append(const MeshData& other, const Mat4& transform = Mat4(1.f), Color tint = {});
   void transform(const Mat4& transform);
+  // Room for this many more vertices and indices, so a builder that knows
+  // its size allocates once.
+  void reserveMore(size_t vertices, size_t indices);
   // Hands back the arrays' unused capacity.
   void shrinkToFit();
   void setColor(Color color);
