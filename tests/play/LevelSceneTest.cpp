@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <string>
+#include <tuple>
 
 #include "cameras/CameraSmoothFollowWithRotation.h"
 #include "core/GlobalVariables.h"
@@ -12,6 +14,7 @@
 #include "platform/engine/World.h"
 #include "platform/physics/RailGuide.h"
 #include "platform/render/Camera.h"
+#include "platform/render/StaticGeometry.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
@@ -122,6 +125,31 @@ TEST_P(GameLevel, HasEveryObjectThePartsLookUp) {
   rh::Camera* camera = rh::Camera::main();
   ASSERT_TRUE(camera);
   EXPECT_TRUE(camera->gameObject().getComponent<CameraSmoothFollowWithRotation>()->enabled());
+}
+
+TEST_P(GameLevel, EveryPlainVersionOfSceneryHasItsDetailedOneAtTheSameSpot) {
+  registerLevelScenes(world);
+  ASSERT_TRUE(world.loadScene(GetParam()));
+  // Where each band ends, by spot and material: a piece drawn only from some
+  // distance on must meet a piece of the same area drawn up to there, or the
+  // area would be bare near the camera.
+  using Spot = std::tuple<float, float, std::string>;
+  std::map<Spot, std::vector<float>> endsAt;
+  std::vector<const rh::StaticGeometry*> plain;
+  size_t pieces = 0;
+  for (const rh::StaticGeometry* g : world.findObjectsOfType<rh::StaticGeometry>()) {
+    ++pieces;
+    const Spot spot{g->lodCentre.x, g->lodCentre.z, g->sharedMaterial->name};
+    endsAt[spot].push_back(g->drawTo);
+    if (g->drawFrom > 0) plain.push_back(g);
+  }
+  EXPECT_GT(pieces, 500u);
+  EXPECT_GT(plain.size(), 50u);
+  for (const rh::StaticGeometry* g : plain) {
+    const auto& ends = endsAt[Spot{g->lodCentre.x, g->lodCentre.z, g->sharedMaterial->name}];
+    EXPECT_NE(std::find(ends.begin(), ends.end(), g->drawFrom), ends.end())
+        << g->gameObject().name() << " is drawn from " << g->drawFrom << " m with nothing nearer";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameLevel, ::testing::Values("Level1", "Level2"));
