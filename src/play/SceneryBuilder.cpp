@@ -59,6 +59,13 @@ bool SceneryBuilder::inField(Vec2 p, float margin) const {
 
 void SceneryBuilder::plan() {
   const SceneryInfo& s = level_.scenery;
+  // The fly-through's cameras stand in the open and look at the train across
+  // clear ground: no tree or house in front of the lens.
+  for (const Viewpoint& v : level_.viewpoints) {
+    const Vec2 from{v.position.x, v.position.z}, to{v.lookAt.x, v.lookAt.z};
+    claim(from, 14.f);
+    for (float t : {0.3f, 0.6f}) claim(from + (to - from) * t, 9.f);
+  }
   // Villages by the stations, on the far side of their buildings.
   for (const StationPlace& st : level_.stations) {
     const float sign = st.side == TrackSide::Left ? -1.f : 1.f;
