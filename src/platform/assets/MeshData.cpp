@@ -1,8 +1,21 @@
 #include "platform/assets/MeshData.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace rh {
+namespace {
+
+uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
+
+}  // namespace
+
+VertexColor::VertexColor(const Color& c) : r(toByte(c.r)), g(toByte(c.g)), b(toByte(c.b)), a(toByte(c.a)) {}
+
+VertexColor::operator Color() const {
+  return {static_cast<float>(r) / 255.f, static_cast<float>(g) / 255.f, static_cast<float>(b) / 255.f,
+          static_cast<float>(a) / 255.f};
+}
 
 uint32_t MeshData::addVertex(Vec3 position, Vec3 normal, Vec2 uv, Color color) {
   positions.push_back(position);
@@ -22,6 +35,12 @@ void MeshData::addTriangleFacing(uint32_t a, uint32_t b, uint32_t c, Vec3 facing
 
 void MeshData::append(const MeshData& other, const Mat4& m, Color tint) {
   const uint32_t base = static_cast<uint32_t>(positions.size());
+  // Merged meshes grow by thousands of small appends: by half again rather
+  // than double, which leaves less unused room when they are done.
+  if (positions.size() + other.positions.size() > positions.capacity())
+    reserveMore(std::max(other.positions.size(), positions.size() / 2), 0);
+  if (indices.size() + other.indices.size() > indices.capacity())
+    indices.reserve(indices.size() + std::max(other.indices.size(), indices.size() / 2));
 
   const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(m)));
   // A mirroring transform turns faces inside out; swap the winding back.
@@ -32,8 +51,8 @@ void MeshData::append(const MeshData& other, const Mat4& m, Color tint) {
     const float len = glm::length(n);
     normals.push_back(len > 0 ? n / len : n);
     uvs.push_back(other.uvs[i]);
-    const Color& c = other.colors[i];
-    colors.push_back({c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
+    const Color c = other.colors[i];
+    colors.push_back(Color{c.r * tint.r, c.g * tint.g, c.b * tint.b, c.a * tint.a});
   }
   for (size_t t = 0; t + 2 < other.indices.size(); t += 3) {
     const uint32_t a = base + other.indices[t], b = base + other.indices[t + 1], c = base + other.indices[t + 2];

@@ -12,10 +12,21 @@
 
 namespace rh {
 
+// A vertex colour as the GPU is given it: 8 bits a channel, clamped to 0..1.
+// A level holds a million vertices while it is built; float colours would be
+// a quarter of that memory. Builders write and read plain Colors.
+struct VertexColor {
+  uint8_t r = 255, g = 255, b = 255, a = 255;
+  VertexColor() = default;
+  VertexColor(const Color& c);  // NOLINT: implicit, so builders assign Colors
+  operator Color() const;       // NOLINT: and read them back
+  bool operator==(const VertexColor&) const = default;
+};
+
 struct MeshData {
   std::vector<Vec3> positions;
   std::vector<Vec3> normals;
-  std::vector<Color> colors;
+  std::vector<VertexColor> colors;
   std::vector<Vec2> uvs;
   std::vector<uint32_t> indices;  // three per triangle
 

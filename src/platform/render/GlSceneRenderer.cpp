@@ -274,6 +274,7 @@ uint32_t packNormal(const Vec3& n) {
 }
 
 bool isWhite(const Color& c) { return c.r >= 1.f && c.g >= 1.f && c.b >= 1.f && c.a >= 1.f; }
+bool isWhite(const VertexColor& c) { return c == VertexColor(); }
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
@@ -519,14 +520,14 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const M
   // coordinates; colours only when some vertex is not plain white.
   VertexFormat f;
   f.colors = std::any_of(m.colors.begin(), m.colors.begin() + static_cast<std::ptrdiff_t>(std::min(n, m.colors.size())),
-                         [](const Color& c) { return !isWhite(c); });
+                         [](const VertexColor& c) { return !isWhite(c); });
   prepareVertexArray(g, f);
   VertexWriter vw(f.normals, f.colors, f.uvs, n);
   for (size_t i = 0; i < n; ++i) {
     Vec3 nrm = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
     const float len = glm::length(nrm);
     if (len > 0) nrm /= len;
-    vw.add(m.positions[i], nrm, i < m.colors.size() ? m.colors[i] : Color{}, i < m.uvs.size() ? m.uvs[i] : Vec2(0, 0));
+    vw.add(m.positions[i], nrm, i < m.colors.size() ? Color(m.colors[i]) : Color{}, i < m.uvs.size() ? m.uvs[i] : Vec2(0, 0));
   }
   vw.upload();
   const size_t count = m.indices.empty() ? n : m.indices.size();
@@ -557,7 +558,7 @@ bool GlSceneRenderer::upload(StaticGeometry& geometry) {
   // Positions go as shorts across the piece's box (millimetres over a cell),
   // which the model matrix of its draw scales back.
   VertexFormat f;
-  f.colors = std::any_of(m.colors.begin(), m.colors.end(), [](const Color& c) { return !isWhite(c); });
+  f.colors = std::any_of(m.colors.begin(), m.colors.end(), [](const VertexColor& c) { return !isWhite(c); });
   f.uvs = std::any_of(m.uvs.begin(), m.uvs.end(), [](const Vec2& uv) { return uv != Vec2(0, 0); });
   f.quantized = true;
   GpuMesh& g = geometry_[geometry.revision()];
@@ -575,7 +576,7 @@ bool GlSceneRenderer::upload(StaticGeometry& geometry) {
       Vec3 nrm = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
       const float len = glm::length(nrm);
       if (len > 0) nrm /= len;
-      vw.add(m.positions[i], nrm, i < m.colors.size() ? m.colors[i] : Color{},
+      vw.add(m.positions[i], nrm, i < m.colors.size() ? Color(m.colors[i]) : Color{},
              i < m.uvs.size() ? m.uvs[i] : Vec2(0, 0));
     }
     vw.upload();
@@ -594,7 +595,7 @@ GlSceneRenderer::VertexFormat GlSceneRenderer::formatFor(const StaticBatch& b) {
   f.uvs = b.material->textureImage || !b.material->texture.empty();
   f.colors = false;
   for (const StaticBatch::Member& m : b.members)
-    if (std::any_of(m.mesh->colors.begin(), m.mesh->colors.end(), [](const Color& c) { return !isWhite(c); })) {
+    if (std::any_of(m.mesh->colors.begin(), m.mesh->colors.end(), [](const VertexColor& c) { return !isWhite(c); })) {
       f.colors = true;
       break;
     }
@@ -629,6 +630,13 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::batchFor(const StaticBatch& b) {
     g.indexRevision = b.indexRevision;
   }
   return &g;
+}
+
+void GlSceneRenderer::forget(const StaticGeometry& geometry) {
+  auto it = geometry_.find(geometry.revision());
+  if (it == geometry_.end()) return;
+  release(it->second);
+  geometry_.erase(it);
 }
 
 void GlSceneRenderer::sweep(const RenderScene& scene) {

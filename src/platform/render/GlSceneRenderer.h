@@ -53,6 +53,8 @@ class GlSceneRenderer {
   const SceneDrawStats& stats() const { return stats_; }
   // Frees GPU copies of meshes, batches and static geometry that are gone.
   void sweep(const RenderScene& scene);
+  // Frees the GPU copy of one piece of static geometry now.
+  void forget(const StaticGeometry& geometry);
 
  private:
   // What a vertex buffer holds besides positions.

@@ -12,6 +12,7 @@
 #include "platform/render/GlSceneRenderer.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/GlUiRenderer.h"
+#include "platform/render/StaticGeometry.h"
 #include "platform/render/TextCache.h"
 #include "platform/ui/UiSystem.h"
 
@@ -53,6 +54,10 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::onSceneLoaded(World&, const std::string&) {
   trimCountdown_ = 2;
   sweepNow_ = true;
+}
+
+void RenderSystem::onComponentDestroyed(World&, Component& component) {
+  if (auto* geometry = dynamic_cast<StaticGeometry*>(&component)) sceneRenderer_->forget(*geometry);
 }
 
 void RenderSystem::onDraw(World& world) {

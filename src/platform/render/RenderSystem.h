@@ -43,6 +43,9 @@ class RenderSystem final : public System {
   const char* systemName() const override { return "render"; }
   void onDraw(World& world) override;
   void onSceneLoaded(World& world, const std::string& name) override;
+  // Static geometry's GPU copy goes with it at once: a scene's is freed before
+  // the next scene is built, not beside it.
+  void onComponentDestroyed(World& world, Component& component) override;
 
   // Writes the last drawn frame as a PNG. False (and an error line) before
   // the first frame or when the file cannot be written.

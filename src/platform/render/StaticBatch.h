@@ -73,7 +73,7 @@ void StaticBatch::forEachVertex(Emit&& emit) const {
       const Vec3 nrm = i < mesh.normals.size() ? normalMatrix * mesh.normals[i] : Vec3(0, 1, 0);
       const float len = glm::length(nrm);
       emit(Vec3(m.world * Vec4(mesh.positions[i], 1.f)), len > 0 ? nrm / len : Vec3(0, 1, 0),
-           i < mesh.colors.size() ? mesh.colors[i] : Color{}, i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0));
+           i < mesh.colors.size() ? Color(mesh.colors[i]) : Color{}, i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0, 0));
     }
   }
 }

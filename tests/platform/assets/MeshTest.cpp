@@ -89,8 +89,8 @@ TEST(MeshData, AppendMovesTurnsAndTintsAndKeepsMirroredCopiesOutwardFacing) {
   // The first copy: centred at x = 10, its +X face now facing -Z, colour multiplied.
   EXPECT_NEAR(batch.positions[0].x, 10.f, 0.51f);
   EXPECT_NEAR(batch.normals[0].z, -1.f, 1e-5f);
-  EXPECT_EQ(batch.colors[0], Color(0.5f, 0.5f, 1, 1));
-  EXPECT_EQ(batch.colors[24], Color(1, 0.5f, 1, 1));
+  EXPECT_EQ(batch.colors[0], VertexColor(Color(0.5f, 0.5f, 1, 1)));
+  EXPECT_EQ(batch.colors[24], VertexColor(Color(1, 0.5f, 1, 1)));
 }
 
 std::vector<PathPoint> quarterCircle(float radius, int steps) {

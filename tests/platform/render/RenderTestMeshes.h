@@ -21,7 +21,7 @@ inline std::shared_ptr<const MeshData> unitCube() {
     for (int i = 0; i < 4; ++i) {
       m->positions.push_back(corners[i]);
       m->normals.push_back(normal);
-      m->colors.push_back({1, 1, 1, 1});
+      m->colors.push_back(Color{1, 1, 1, 1});
       m->uvs.push_back({i == 1 || i == 2 ? 1.f : 0.f, i >= 2 ? 1.f : 0.f});
     }
     m->indices.insert(m->indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
