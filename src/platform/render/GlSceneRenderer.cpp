@@ -273,7 +273,6 @@ uint32_t packNormal(const Vec3& n) {
   return q(n.x) | q(n.y) << 10 | q(n.z) << 20;
 }
 
-bool isWhite(const Color& c) { return c.r >= 1.f && c.g >= 1.f && c.b >= 1.f && c.a >= 1.f; }
 bool isWhite(const VertexColor& c) { return c == VertexColor(); }
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
@@ -369,6 +368,29 @@ class IndexWriter {
   std::vector<uint16_t> shorts_data_;
   std::vector<uint32_t> ints_;
 };
+
+// Every vertex of `m` into `vw` (unit normals, white and (0, 0) where the mesh
+// has none), then uploaded to the bound array buffer.
+void writeMesh(const MeshData& m, VertexWriter& vw) {
+  for (size_t i = 0; i < m.positions.size(); ++i) {
+    Vec3 nrm = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+    const float len = glm::length(nrm);
+    if (len > 0) nrm /= len;
+    vw.add(m.positions[i], nrm, i < m.colors.size() ? Color(m.colors[i]) : Color{},
+           i < m.uvs.size() ? m.uvs[i] : Vec2(0, 0));
+  }
+  vw.upload();
+}
+
+// The triangles of `m` (its vertices in order when it has no indices) into
+// the bound element buffer; the GL index type.
+unsigned uploadIndices(const MeshData& m, int& count) {
+  const size_t n = m.positions.size();
+  const size_t total = (m.indices.empty() ? n : m.indices.size()) / 3 * 3;
+  IndexWriter iw(n, total);
+  for (size_t i = 0; i < total; ++i) iw.add(m.indices.empty() ? static_cast<uint32_t>(i) : m.indices[i]);
+  return iw.upload(count);
+}
 
 std::string variantSource(const char* body, bool worldSpace, bool lit, bool vertexLit, bool colors, bool textured,
                           bool lamps, int fogMode) {
@@ -522,18 +544,11 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const M
   f.colors = std::any_of(m.colors.begin(), m.colors.begin() + static_cast<std::ptrdiff_t>(std::min(n, m.colors.size())),
                          [](const VertexColor& c) { return !isWhite(c); });
   prepareVertexArray(g, f);
-  VertexWriter vw(f.normals, f.colors, f.uvs, n);
-  for (size_t i = 0; i < n; ++i) {
-    Vec3 nrm = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
-    const float len = glm::length(nrm);
-    if (len > 0) nrm /= len;
-    vw.add(m.positions[i], nrm, i < m.colors.size() ? Color(m.colors[i]) : Color{}, i < m.uvs.size() ? m.uvs[i] : Vec2(0, 0));
+  {
+    VertexWriter vw(f.normals, f.colors, f.uvs, n);
+    writeMesh(m, vw);
   }
-  vw.upload();
-  const size_t count = m.indices.empty() ? n : m.indices.size();
-  IndexWriter iw(n, count);
-  for (size_t i = 0; i < count; ++i) iw.add(m.indices.empty() ? static_cast<uint32_t>(i) : m.indices[i]);
-  g.indexType = iw.upload(g.indexCount);
+  g.indexType = uploadIndices(m, g.indexCount);
   boundVao_ = g.vao;
   return &g;
 }
@@ -572,19 +587,9 @@ bool GlSceneRenderer::upload(StaticGeometry& geometry) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   {
     VertexWriter vw(f.normals, f.colors, f.uvs, n, &box);
-    for (size_t i = 0; i < n; ++i) {
-      Vec3 nrm = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
-      const float len = glm::length(nrm);
-      if (len > 0) nrm /= len;
-      vw.add(m.positions[i], nrm, i < m.colors.size() ? Color(m.colors[i]) : Color{},
-             i < m.uvs.size() ? m.uvs[i] : Vec2(0, 0));
-    }
-    vw.upload();
+    writeMesh(m, vw);
   }
-  const size_t count = m.indices.empty() ? n : m.indices.size() / 3 * 3;
-  IndexWriter iw(n, count);
-  for (size_t i = 0; i < count; ++i) iw.add(m.indices.empty() ? static_cast<uint32_t>(i) : m.indices[i]);
-  g.indexType = iw.upload(g.indexCount);
+  g.indexType = uploadIndices(m, g.indexCount);
   geometry.uploaded();
   return true;
 }
