@@ -3,6 +3,7 @@
 #include <AL/al.h>
 #include <AL/alc.h>
 #include <AL/alext.h>
+#include <AL/efx.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -418,7 +419,10 @@ std::unique_ptr<AudioBackend> openOpenAlDevice(const std::string& deviceName, st
     if (error) *error = deviceName.empty() ? "no default sound device" : "no sound device named '" + deviceName + "'";
     return nullptr;
   }
-  ALCcontext* context = alcCreateContext(device, nullptr);
+  // The game's reverb is in its clips and it uses no effects: without sends
+  // each of the mixer's voices is smaller.
+  const ALCint attrs[] = {ALC_MAX_AUXILIARY_SENDS, 0, 0};
+  ALCcontext* context = alcCreateContext(device, attrs);
   if (!context || !alcMakeContextCurrent(context)) {
     if (error) *error = "the sound device refused a mixing context";
     if (context) alcDestroyContext(context);
@@ -448,7 +452,7 @@ std::unique_ptr<AudioBackend> openOpenAlLoopback(int sampleRate, bool realTime, 
     return nullptr;
   }
   std::vector<ALCint> attrs = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                               ALC_FREQUENCY, sampleRate};
+                               ALC_FREQUENCY, sampleRate, ALC_MAX_AUXILIARY_SENDS, 0};
   // Plain stereo: no head-related filtering and no limiter, so what is
   // rendered is the sources' sum.
   if (alcIsExtensionPresent(device, "ALC_SOFT_HRTF")) attrs.insert(attrs.end(), {ALC_HRTF_SOFT, ALC_FALSE});
