@@ -46,9 +46,6 @@ uniform mat3 uNormalMatrix;
 layout(location = 2) in vec4 aColor;
 #endif
 #if VERTEX_LIT
-uniform vec3 uAmbient;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;  // black without a sun
 out vec4 vShade;  // the vertex colour times its light
 #else
 #if LIT
@@ -82,10 +79,7 @@ void main() {
   vec4 color = vec4(1.0);
 #endif
 #if VERTEX_LIT
-  vec3 n = normalize(normal);
-  // Sky above, ground below: faces turned up catch more of the ambient light.
-  vec3 light = uAmbient * mix(0.7, 1.15, 0.5 + 0.5 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0);
-  vShade = vec4(color.rgb * light, color.a);
+  vShade = vec4(color.rgb * sunAndSky(normalize(normal)), color.a);
 #else
 #if LIT
   vNormal = normal;
@@ -123,9 +117,6 @@ in vec4 vShade;
 #else
 #if LIT
 in vec3 vNormal;
-uniform vec3 uAmbient;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;  // black without a sun
 #endif
 #if COLORS
 in vec4 vColor;
@@ -187,9 +178,7 @@ void main() {
 #elif LIT
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
-  // Sky above, ground below: faces turned up catch more of the ambient light.
-  vec3 light = uAmbient * mix(0.7, 1.15, 0.5 + 0.5 * n.y);
-  light += uSunColor * max(dot(n, -uSunDir), 0.0);
+  vec3 light = sunAndSky(n);
 #if LAMPS
   for (int i = 0; i < uLampCount; ++i) {
     vec3 toLamp = uLampPosRange[i].xyz - world;
@@ -215,6 +204,19 @@ void main() {
 #endif
   fragColor = vec4(c, base.a);
 }
+)";
+
+// The light of the sun and the sky on a unit normal, for whichever stage lights.
+constexpr const char* kSunAndSky = R"(
+#if LIT
+uniform vec3 uAmbient;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;  // black without a sun
+// Sky above, ground below: faces turned up catch more of the ambient light.
+vec3 sunAndSky(vec3 n) {
+  return uAmbient * mix(0.7, 1.15, 0.5 + 0.5 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0);
+}
+#endif
 )";
 
 constexpr const char* kSkyVs = R"(#version 330 core
@@ -405,7 +407,7 @@ std::string variantSource(const char* body, bool worldSpace, bool lit, bool vert
   define("LAMPS", lamps);
   define("FOG_MODE", fogMode);
   define("NEEDS_WORLD", needsWorld);
-  return s + body;
+  return s + kSunAndSky + body;
 }
 
 }  // namespace
@@ -681,7 +683,6 @@ void GlSceneRenderer::draw(const RenderScene& scene, Vec2 size) {
   boundTexture_ = 0;
   boundVao_ = 0;
   culling_ = -1;
-  uploadNewGeometry(scene);
   glEnable(GL_SCISSOR_TEST);
   for (const Camera* camera : scene.cameras()) drawCamera(scene, *camera, size);
   glDisable(GL_SCISSOR_TEST);

@@ -47,8 +47,8 @@ class GlSceneRenderer {
   // Takes the static geometry new to the scene to the GPU, all of it, and
   // lets go of its arrays; the number of pieces it took.
   size_t uploadNewGeometry(const RenderScene& scene);
-  // Every camera of the scene into the bound framebuffer of `size` pixels
-  // (taking new static geometry first).
+  // Every camera of the scene into the bound framebuffer of `size` pixels;
+  // static geometry is drawn once uploadNewGeometry has taken it.
   void draw(const RenderScene& scene, Vec2 size);
   const SceneDrawStats& stats() const { return stats_; }
   // Frees GPU copies of meshes, batches and static geometry that are gone.
