@@ -2,10 +2,12 @@
 #include <cstdio>
 
 #include "core/GlobalVariablesTrace.h"
+#include "demo/EngineDemo.h"
+#include "demo/RenderDemo.h"
+#include "demo/UiDemo.h"
 #include "frontend/GameScenes.h"
 #include "play/LevelBenchmark.h"
 #include "platform/runner/App.h"
-#include "platform/runner/EngineDemo.h"
 #include "play/GamePlayTrace.h"
 
 int main(int argc, char** argv) {
@@ -20,6 +22,8 @@ int main(int argc, char** argv) {
     registerGlobalVariables();
     registerGamePlayVariables();
     rh::registerEngineDemo(a.world());
+    rh::registerUiDemo(a.world());
+    rh::registerRenderDemo(a.world());
     registerGameScenes(a.world());
   });
   app.setBoot([](rh::App& a) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "play/LevelDefinition.h"
+#include "content/level/LevelDefinition.h"
 #include "train/TrainCatalog.h"
 
 namespace rh {

@@ -3,7 +3,7 @@
 // parts of the level that place themselves along the track (stations,
 // signals, speed limits, horn zones, camera spots, tunnels, weather).
 #include "platform/engine/Component.h"
-#include "play/LevelDefinition.h"
+#include "content/level/LevelDefinition.h"
 
 class LevelLayout : public rh::Component {
   RH_COMPONENT(LevelLayout)

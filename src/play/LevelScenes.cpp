@@ -8,7 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "play/LevelBuilder.h"
-#include "play/LevelLoader.h"
+#include "content/level/LevelLoader.h"
 #include "train/TrainCatalog.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
-#include "train/TrainMeshes.h"
+#include "content/train/TrainMeshes.h"
 
 struct TrainLook {
   std::string style;      // "emu", "diesel", "intercity", "steam", "highspeed"

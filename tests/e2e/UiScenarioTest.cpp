@@ -6,7 +6,7 @@
 
 #include "e2e/RunGame.h"
 #include "platform/runner/App.h"
-#include "platform/runner/UiDemo.h"
+#include "demo/UiDemo.h"
 #include "platform/runner/UiVerbs.h"
 
 namespace {

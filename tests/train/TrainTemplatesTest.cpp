@@ -13,7 +13,7 @@
 #include "platform/physics/RailGuide.h"
 #include "platform/render/Light.h"
 #include "platform/ui/Slider.h"
-#include "play/LevelMaterials.h"
+#include "content/level/LevelMaterials.h"
 #include "play/LevelScenes.h"
 #include "support/LevelTestScene.h"
 #include "support/TempDir.h"

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <map>
 
-#include "platform/assets/AudioClipLibrary.h"
+#include "content/sound/AudioClipLibrary.h"
 #include "platform/engine/Log.h"
 
 namespace rh {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/assets/Bitmap.h"
-#include "platform/assets/SpriteLibrary.h"
+#include "content/sprites/SpriteLibrary.h"
 #include "platform/engine/Log.h"
 
 namespace rh {

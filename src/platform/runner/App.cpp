@@ -12,11 +12,9 @@
 #include "platform/engine/Variables.h"
 #include "platform/prefs/PreferencesFile.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/render/demo/RenderDemo.h"
 #include "platform/input/InputSystem.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/runner/TraceWriter.h"
-#include "platform/runner/UiDemo.h"
 #include "platform/runner/UiVerbs.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/UiSystem.h"
@@ -116,8 +114,6 @@ int App::run() {
   TweenSystem::install(world_);
   addBuiltinVerbs();
   addUiVerbs(verbs_, world_);
-  registerUiDemo(world_);
-  registerRenderDemo(world_);
   if (setup_) setup_(*this);
 
   std::vector<ScriptCommand> commands;

@@ -1,0 +1,333 @@
+#include "content/level/LevelLoader.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <initializer_list>
+#include <memory>
+
+#include "platform/engine/DataFile.h"
+
+using rh::DataError;
+using rh::DataReader;
+using rh::RailTurn;
+
+namespace {
+
+// A field the format does not know is a typo more often than not: say so.
+void onlyKeys(const DataReader& r, std::initializer_list<const char*> keys, const char* what) {
+  r.allowOnly(keys, what, true);
+}
+
+RailTurn turnOf(const DataReader& r, const std::string& key) {
+  return r.choice(key, {"left", "right"}) == "left" ? RailTurn::Left : RailTurn::Right;
+}
+
+TrackSide sideOf(const DataReader& r, const std::string& key, TrackSide fallback) {
+  if (!r.has(key)) return fallback;
+  return r.choice(key, {"left", "right"}) == "left" ? TrackSide::Left : TrackSide::Right;
+}
+
+class Reader {
+ public:
+  explicit Reader(LevelDefinition& level) : level_(level) {}
+
+  void read(const DataReader& root) {
+    onlyKeys(root,
+             {"title", "_levelInfo", "start", "track", "viewpoints", "environment", "scenery", "speedLimits",
+              "hornZones", "crossings", "signals", "stations", "staticCameras", "tunnels", "bridges", "weather"},
+             "a level");
+    level_.title = root.string("title", "");
+    readLevelInfo(root.array("_levelInfo"));
+    readStart(root.object("start"));
+    readTrack(root.array("track"));
+    if (level_.trainStart > level_.track.length())
+      root["start"].fail("train", "lies beyond the end of the track (" + metres(level_.track.length()) + ")");
+    readViewpoints(root.array("viewpoints"));
+    if (root.has("environment")) readEnvironment(root.object("environment"));
+    if (root.has("scenery")) readScenery(root.object("scenery"));
+    readPlaces(root);
+  }
+
+ private:
+  static std::string metres(float m) { return std::to_string(static_cast<int>(std::lround(m))) + " m"; }
+
+  float along(const DataReader& r, const std::string& key) const {
+    return r.number(key, 0.f, level_.track.length());
+  }
+
+  void readLevelInfo(const DataReader& list) {
+    if (list.size() == 0) list.fail("", "needs at least one record");
+    for (const DataReader& r : list.items()) {
+      onlyKeys(r, {"_LevelNo", "_LevelSec", "_LevelStop", "_LevelMinRewards", "_LevelMaxRewards"}, "a level record");
+      LevelInfo info;
+      info._LevelNo = r.integer("_LevelNo", 1, 1000);
+      info._LevelSec = r.integer("_LevelSec", 10, 24 * 3600);
+      info._LevelStop = r.integer("_LevelStop", 1, 100);
+      info._LevelMinRewards = r.integer("_LevelMinRewards", 0, 10000000);
+      info._LevelMaxRewards = r.integer("_LevelMaxRewards", 0, 10000000);
+      level_.levelInfo.push_back(info);
+    }
+  }
+
+  void readStart(const DataReader& r) {
+    onlyKeys(r, {"position", "heading", "train"}, "the start point");
+    level_.startPosition = r.vec3("position", {0, 0, 0});
+    level_.startHeading = r.number("heading", 0.f, -360.f, 360.f);
+    level_.trainStart = r.number("train", 40.f, 0.f, 100000.f);
+  }
+
+  void readTrack(const DataReader& list) {
+    if (list.size() == 0) list.fail("", "needs at least one piece");
+    TrackCursor cursor;
+    cursor.position = level_.startPosition;
+    cursor.heading = level_.startHeading;
+    readPieces(list, cursor);
+  }
+
+  void readPieces(const DataReader& list, TrackCursor& cursor) {
+    for (const DataReader& p : list.items()) readPiece(p, cursor);
+  }
+
+  float readGrade(const DataReader& p) const {
+    return p.number("grade", 0.f, -TrackLayout::kMaxGrade, TrackLayout::kMaxGrade);
+  }
+
+  void readPiece(const DataReader& p, TrackCursor& cursor) {
+    if (!p.isObject()) p.fail("", "must be a piece: {\"straight\": metres}, {\"curve\": radius, ...} or {\"switch\": side, ...}");
+    const int kinds = p.has("straight") + p.has("curve") + p.has("switch");
+    if (kinds != 1)
+      p.fail("", "must be exactly one of a straight, a curve or a switch (give \"straight\", \"curve\" or \"switch\")");
+    TrackLayout& track = level_.track;
+    if (p.has("straight")) {
+      onlyKeys(p, {"straight", "grade"}, "a straight");
+      track.addStraight(cursor, p.number("straight", 1.f, 20000.f), readGrade(p));
+    } else if (p.has("curve")) {
+      onlyKeys(p, {"curve", "angle", "turn", "grade"}, "a curve");
+      const float radius = p.number("curve", LevelLoader::kMinRadius, 100000.f);
+      const float angle = p.number("angle", 1.f, 180.f);
+      track.addCurve(cursor, radius, angle, turnOf(p, "turn"), readGrade(p));
+    } else {
+      onlyKeys(p, {"switch", "through", "diverging"}, "a switch");
+      const RailTurn side = turnOf(p, "switch");
+      const DataReader through = p.array("through");
+      const DataReader diverging = p.array("diverging");
+      if (through.size() == 0) p.fail("through", "needs at least one piece");
+      if (diverging.size() == 0) p.fail("diverging", "needs at least one piece");
+      const DataReader* firstCurve = nullptr;
+      std::vector<DataReader> divItems = diverging.items();
+      for (const DataReader& d : divItems)
+        if (d.isObject() && d.has("curve")) {
+          firstCurve = &d;
+          break;
+        }
+      if (!firstCurve) p.fail("diverging", "must turn away from the through track: it needs a curve");
+      if (firstCurve->has("turn") && turnOf(*firstCurve, "turn") != side)
+        firstCurve->fail("turn", std::string("must turn ") + (side == RailTurn::Left ? "left" : "right") +
+                                     ", the side the switch leaves to");
+      track.beginSwitch(cursor, side);
+      readPieces(through, cursor);
+      track.beginDiverging(cursor);
+      readPieces(diverging, cursor);
+      track.endSwitch(cursor);
+    }
+  }
+
+  void readViewpoints(const DataReader& list) {
+    if (list.size() != 3) list.fail("", "needs exactly three viewpoints (Pos1, Pos2, Pos3), got " + std::to_string(list.size()));
+    for (const DataReader& r : list.items()) {
+      onlyKeys(r, {"position", "lookAt"}, "a viewpoint");
+      Viewpoint v;
+      v.position = r.vec3("position");
+      v.lookAt = r.vec3("lookAt");
+      if (glm::length(v.lookAt - v.position) < 0.1f) r.fail("lookAt", "must differ from the position");
+      level_.viewpoints.push_back(v);
+    }
+  }
+
+  void readEnvironment(const DataReader& r) {
+    onlyKeys(r, {"skyTop", "skyHorizon", "fogColor", "fogDensity", "ambient", "sunColor", "sunIntensity", "sunElevation",
+                 "sunAzimuth"},
+             "the environment");
+    EnvironmentInfo& e = level_.environment;
+    e.skyTop = r.color("skyTop", e.skyTop);
+    e.skyHorizon = r.color("skyHorizon", e.skyHorizon);
+    e.fogColor = r.color("fogColor", e.fogColor);
+    e.fogDensity = r.number("fogDensity", e.fogDensity, 0.f, 0.1f);
+    e.ambient = r.color("ambient", e.ambient);
+    e.sunColor = r.color("sunColor", e.sunColor);
+    e.sunIntensity = r.number("sunIntensity", e.sunIntensity, 0.f, 4.f);
+    e.sunElevation = r.number("sunElevation", e.sunElevation, 2.f, 90.f);
+    e.sunAzimuth = r.number("sunAzimuth", e.sunAzimuth, -360.f, 360.f);
+  }
+
+  void readScenery(const DataReader& r) {
+    onlyKeys(r, {"theme", "seed", "trees", "houses", "fields", "hills", "poles", "placed"}, "the scenery");
+    SceneryInfo& s = level_.scenery;
+    s.theme = r.choice("theme", {"countryside", "hills", "autumn"}, s.theme);
+    s.seed = static_cast<unsigned>(r.integer("seed", 1, 0, 1 << 30));
+    s.trees = r.number("trees", s.trees, 0.f, 3.f);
+    s.houses = r.number("houses", s.houses, 0.f, 3.f);
+    s.fields = r.number("fields", s.fields, 0.f, 1.f);
+    s.hills = r.number("hills", s.hills, 0.f, 3.f);
+    s.poles = r.boolean("poles", s.poles);
+    if (!r.has("placed")) return;
+    for (const DataReader& p : r.array("placed").items()) {
+      onlyKeys(p, {"type", "at", "offset", "position", "heading", "size"}, "a placed scenery item");
+      SceneryItem item;
+      item.type = p.choice("type", {"house", "barn", "tree", "pine", "field", "pond", "town", "windmill", "silo", "church"});
+      if (p.has("at") == p.has("position")) p.fail("", "needs either \"at\" (with \"offset\") or \"position\"");
+      if (p.has("at")) {
+        item.at = along(p, "at");
+        item.offset = p.number("offset", -2000.f, 2000.f);
+        if (std::abs(item.offset) < 6.f) p.fail("offset", "must keep at least 6 m clear of the track");
+      } else {
+        item.position = p.vec3("position");
+      }
+      item.heading = p.number("heading", 0.f, -360.f, 360.f);
+      if (p.has("size")) {
+        const DataReader size = p["size"];
+        const auto& j = size.json();
+        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number() || j[0].get<float>() < 1 ||
+            j[1].get<float>() < 1)
+          p.fail("size", "must be [width, depth] in metres, each at least 1, got " + j.dump());
+        item.size = {j[0].get<float>(), j[1].get<float>()};
+      }
+      s.placed.push_back(item);
+    }
+  }
+
+  template <class Place, class Fn>
+  void readList(const DataReader& root, const char* key, std::vector<Place>& out, Fn&& fn) {
+    if (!root.has(key)) return;
+    for (const DataReader& r : root.array(key).items()) out.push_back(fn(r));
+  }
+
+  // Stretches [from, to] of one kind may not overlap.
+  template <class Place>
+  void checkApart(const DataReader& root, const char* key, const std::vector<Place>& list) {
+    for (size_t i = 1; i < list.size(); ++i)
+      if (list[i].from < list[i - 1].to)
+        root[key][i].fail("from", "must come after the end of the one before (" + metres(list[i - 1].to) + ")");
+  }
+
+  void readPlaces(const DataReader& root) {
+    readList(root, "speedLimits", level_.speedLimits, [&](const DataReader& r) {
+      onlyKeys(r, {"at", "limit"}, "a speed limit");
+      return SpeedLimitPlace{along(r, "at"), r.integer("limit", 5, 300)};
+    });
+    readList(root, "hornZones", level_.hornZones, [&](const DataReader& r) {
+      onlyKeys(r, {"at", "length"}, "a horn zone");
+      return HornZonePlace{along(r, "at"), r.number("length", 60.f, 5.f, 1000.f)};
+    });
+    readList(root, "crossings", level_.crossings, [&](const DataReader& r) {
+      onlyKeys(r, {"at", "road", "barriers"}, "a crossing");
+      CrossingPlace c{along(r, "at"), r.number("road", 120.f, 10.f, 1000.f), r.boolean("barriers", true)};
+      if (c.at < 20 || c.at > level_.track.length() - 20) r.fail("at", "must be at least 20 m from either end of the track");
+      return c;
+    });
+    readList(root, "signals", level_.signals, [&](const DataReader& r) {
+      onlyKeys(r, {"at", "side"}, "a signal");
+      return SignalPlace{along(r, "at"), sideOf(r, "side", TrackSide::Right)};
+    });
+    readList(root, "stations", level_.stations, [&](const DataReader& r) {
+      onlyKeys(r, {"name", "at", "length", "side"}, "a station");
+      StationPlace s;
+      s.name = r.string("name");
+      s.length = r.number("length", 120.f, 30.f, 600.f);
+      s.at = along(r, "at");
+      s.side = sideOf(r, "side", TrackSide::Left);
+      if (s.at - s.length / 2 < 0 || s.at + s.length / 2 > level_.track.length())
+        r.fail("at", "puts the platform (" + metres(s.length) + " long) past an end of the track");
+      return s;
+    });
+    if (level_.stations.empty() || level_.stations.front().at - level_.stations.front().length / 2 > level_.trainStart)
+      root.fail("stations", "must begin with a station whose platform reaches the train's start point (" +
+                                metres(level_.trainStart) + ")");
+    readList(root, "staticCameras", level_.staticCameras, [&](const DataReader& r) {
+      onlyKeys(r, {"at", "length", "mode", "offset"}, "a static camera");
+      StaticCameraPlace c;
+      c.at = along(r, "at");
+      c.length = r.number("length", 80.f, 5.f, 2000.f);
+      const std::string mode = r.choice("mode", {"DriverView", "BridgeView_1", "TrainFullView", "OnPlaceView"});
+      c.mode = *enumFromString<e_CAMERA_MODE>(mode);
+      c.offset = r.vec3("offset", c.offset);
+      return c;
+    });
+    readList(root, "tunnels", level_.tunnels, [&](const DataReader& r) {
+      onlyKeys(r, {"from", "to"}, "a tunnel");
+      TunnelPlace t{along(r, "from"), along(r, "to")};
+      if (t.to < t.from + 30) r.fail("to", "must be at least 30 m past \"from\"");
+      return t;
+    });
+    checkApart(root, "tunnels", level_.tunnels);
+    readList(root, "bridges", level_.bridges, [&](const DataReader& r) {
+      onlyKeys(r, {"from", "to", "depth", "water"}, "a bridge");
+      BridgePlace b{along(r, "from"), along(r, "to"), r.number("depth", 12.f, 4.f, 80.f), r.boolean("water", true)};
+      if (b.to < b.from + 20) r.fail("to", "must be at least 20 m past \"from\"");
+      return b;
+    });
+    checkApart(root, "bridges", level_.bridges);
+    for (size_t i = 0; i < level_.bridges.size(); ++i)
+      for (const TunnelPlace& t : level_.tunnels)
+        if (level_.bridges[i].from < t.to && t.from < level_.bridges[i].to)
+          root["bridges"][i].fail("from", "overlaps a tunnel");
+    readList(root, "weather", level_.weather, [&](const DataReader& r) {
+      onlyKeys(r, {"at", "kind"}, "a weather change");
+      return WeatherPlace{along(r, "at"), r.choice("kind", {"SnowEffectOn", "SnowEffectOff", "RainEffectOn", "RainEffectOff"})};
+    });
+  }
+
+  LevelDefinition& level_;
+};
+
+template <class Place>
+bool covers(const std::vector<Place>& list, float at) {
+  for (const Place& p : list)
+    if (at >= p.from && at <= p.to) return true;
+  return false;
+}
+
+}  // namespace
+
+bool LevelDefinition::inTunnel(float at) const { return covers(tunnels, at); }
+bool LevelDefinition::onBridge(float at) const { return covers(bridges, at); }
+
+LevelDefinitionPtr LevelLoader::parse(const std::string& name, const std::string& text, std::string& error) {
+  auto file = rh::DataFile::parse(name, text, error);
+  if (!file) return nullptr;
+  auto level = std::make_shared<LevelDefinition>();
+  level->file = name;
+  try {
+    Reader(*level).read(DataReader(*file));
+  } catch (const DataError& e) {
+    error = e.what();
+    return nullptr;
+  }
+  return level;
+}
+
+LevelDefinitionPtr LevelLoader::load(const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = path + ": cannot be opened";
+    return nullptr;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  return parse(path, text.str(), error);
+}
+
+std::string LevelLoader::levelFolder() { return std::string(RAILHEAD_ASSET_DIR) + "/levels"; }
+
+std::string LevelLoader::pathOf(const std::string& sceneName) { return levelFolder() + "/" + sceneName + ".json"; }
+
+std::vector<std::string> LevelLoader::levelNames(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}

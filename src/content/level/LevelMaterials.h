@@ -1,0 +1,18 @@
+#pragma once
+// The few materials a level is drawn with. Most surfaces carry their colour
+// in their vertices and share `painted`, so the static batches stay few.
+#include "platform/render/Material.h"
+#include "content/level/LevelDefinition.h"
+
+struct LevelMaterials {
+  rh::MaterialPtr painted;   // lit, white: vertex colours show as they are
+  rh::MaterialPtr ground;    // lit terrain
+  rh::MaterialPtr steel;     // rails
+  rh::MaterialPtr water;
+  rh::MaterialPtr glass;     // train windows
+  rh::MaterialPtr glow;      // lamps: unlit, bright
+  rh::MaterialPtr redGlow;   // signal and crossing lamps, tail lamps
+  rh::MaterialPtr sky;
+
+  static LevelMaterials make(const EnvironmentInfo& environment);
+};

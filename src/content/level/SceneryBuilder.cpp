@@ -1,0 +1,311 @@
+#include "content/level/SceneryBuilder.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/assets/Extrusion.h"
+#include "platform/assets/MeshBuilders.h"
+#include "content/level/SceneryMeshes.h"
+
+using rh::Color;
+using rh::MeshData;
+using rh::Vec2;
+using rh::Vec3;
+namespace mesh = rh::mesh;
+
+namespace {
+
+rh::Mat4 pose(const Vec3& at, float heading, float scale = 1) {
+  return glm::translate(rh::Mat4(1.f), at) * glm::mat4_cast(rh::quatFromEuler({0, heading, 0})) *
+         glm::scale(rh::Mat4(1.f), Vec3(scale));
+}
+
+Vec2 rotate(Vec2 v, float degrees) {
+  const float a = glm::radians(degrees);
+  // Headings turn +Z towards +X.
+  return {v.x * std::cos(a) + v.y * std::sin(a), -v.x * std::sin(a) + v.y * std::cos(a)};
+}
+
+const Color kFieldColours[] = {{0.82f, 0.72f, 0.38f, 1}, {0.46f, 0.6f, 0.26f, 1}, {0.52f, 0.4f, 0.27f, 1},
+                               {0.9f, 0.84f, 0.28f, 1},  {0.62f, 0.66f, 0.3f, 1}, {0.74f, 0.64f, 0.36f, 1}};
+
+}  // namespace
+
+SceneryBuilder::Placement SceneryBuilder::byTrack(float at, float offset) const {
+  const rh::RailPoint p = level_.track.pointAt(at);
+  Vec3 flat{p.tangent.x, 0, p.tangent.z};
+  flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : rh::kForward;
+  const Vec3 right = glm::cross(rh::kUp, flat);
+  Vec3 pos = p.position + right * offset;
+  pos.y = terrain_.height(pos.x, pos.z);
+  return {pos, TrackLayout::headingOf(flat)};
+}
+
+bool SceneryBuilder::free(Vec2 p, float radius) const {
+  for (const Lot& l : lots_)
+    if (glm::length(p - l.centre) < l.radius + radius) return false;
+  const Terrain::Near near = terrain_.nearest(p.x, p.y);
+  if (near.distance < radius + 9.f) return false;
+  return true;
+}
+
+bool SceneryBuilder::inField(Vec2 p, float margin) const {
+  for (const Terrain::Field& f : fields_) {
+    const Vec2 local = rotate(p - f.centre, -f.heading);
+    if (std::abs(local.x) < f.halfSize.x + margin && std::abs(local.y) < f.halfSize.y + margin) return true;
+  }
+  return false;
+}
+
+void SceneryBuilder::plan() {
+  const SceneryInfo& s = level_.scenery;
+  // The fly-through's cameras stand in the open and look at the train across
+  // clear ground: no tree or house in front of the lens.
+  for (const Viewpoint& v : level_.viewpoints) {
+    const Vec2 from{v.position.x, v.position.z}, to{v.lookAt.x, v.lookAt.z};
+    claim(from, 14.f);
+    for (float t : {0.3f, 0.6f}) claim(from + (to - from) * t, 9.f);
+  }
+  // Villages by the stations, on the far side of their buildings.
+  for (const StationPlace& st : level_.stations) {
+    const float sign = st.side == TrackSide::Left ? -1.f : 1.f;
+    const Placement p = byTrack(st.at, sign * 55.f);
+    const Vec2 c{p.position.x, p.position.z};
+    const int houses = static_cast<int>(std::round(10 * std::max(0.4f, s.houses)));
+    towns_.push_back({c, p.heading, {std::max(90.f, st.length), 60.f}, houses});
+    terrain_.addFlat({c, 48.f, p.position.y});
+    claim(c, 60.f);
+  }
+  for (const SceneryItem& item : s.placed)
+    if (item.type == "town" && item.at) {
+      const Placement p = byTrack(*item.at, item.offset);
+      const Vec2 c{p.position.x, p.position.z};
+      const Vec2 size = item.size.x > 0 ? item.size : Vec2(120, 70);
+      towns_.push_back({c, p.heading + item.heading, size, static_cast<int>(size.x * size.y / 700.f)});
+      terrain_.addFlat({c, std::max(size.x, size.y) * 0.45f, p.position.y});
+      claim(c, std::max(size.x, size.y) * 0.55f);
+    }
+  // Fields along the line, in the open land between the woods.
+  if (s.fields > 0) {
+    for (float at = 80.f; at < level_.track.length() - 40.f; at += rng_.range(70.f, 130.f)) {
+      if (level_.inTunnel(at) || level_.onBridge(at)) continue;
+      for (float side : {-1.f, 1.f}) {
+        if (rng_.unit() > 0.35f + 0.5f * s.fields) continue;
+        const Vec2 half{rng_.range(30.f, 70.f), rng_.range(25.f, 55.f)};
+        const float offset = side * (rng_.range(24.f, 60.f) + half.y);
+        const Placement p = byTrack(at, offset);
+        const Vec2 c{p.position.x, p.position.z};
+        if (terrain_.woodland(c.x, c.y) > 0.6f) continue;
+        if (!free(c, std::max(half.x, half.y))) continue;
+        // The long side runs with the line.
+        Terrain::Field f{c, Vec2(half.y, half.x), p.heading + rng_.range(-12.f, 12.f),
+                         kFieldColours[rng_.nextBits() % 6], rng_.unit() < 0.7f ? rng_.range(3.f, 5.f) : 0.f};
+        if (terrain_.slope(c.x, c.y) > 0.18f) continue;
+        fields_.push_back(f);
+        terrain_.addField(f);
+        claim(c, std::min(half.x, half.y));
+        if (rng_.unit() < 0.22f * s.houses) farms_.push_back(c + rotate(Vec2(0, side * (half.y + 22.f)), p.heading));
+      }
+    }
+  }
+}
+
+void SceneryBuilder::village(MeshBins& bins, Vec2 centre, float heading, Vec2 size, int houses) {
+  // Houses along a lane through the middle, facing it.
+  std::vector<rh::PathPoint> lane;
+  for (float x = -size.x / 2 - 30; x <= size.x / 2 + 30.1f; x += 8.f) {
+    const Vec2 p = centre + rotate(Vec2(0, x), heading);
+    lane.push_back({Vec3(p.x, terrain_.height(p.x, p.y) + 0.1f, p.y), rh::kUp});
+  }
+  rh::ExtrusionProfile road;
+  road.points = {{-3.6f, -0.2f}, {-3.f, 0.03f}, {3.f, 0.03f}, {3.6f, -0.2f}};
+  road.segmentColors = {{0.45f, 0.42f, 0.36f, 1}, {0.3f, 0.3f, 0.31f, 1}, {0.45f, 0.42f, 0.36f, 1}};
+  bins.addWorld(rh::extrude(road, lane), materials_.painted);
+  const int perSide = std::max(1, houses / 2);
+  for (int side = -1; side <= 1; side += 2)
+    for (int i = 0; i < perSide; ++i) {
+      const float along = -size.x / 2 + size.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(perSide);
+      const float across = static_cast<float>(side) * rng_.range(11.f, 16.f);
+      const Vec2 p = centre + rotate(Vec2(across, along + rng_.range(-2.f, 2.f)), heading);
+      if (terrain_.nearest(p.x, p.y).distance < 14.f) continue;
+      const scenery::HouseStyle style = scenery::randomHouse(rng_);
+      const float facing = heading + (side > 0 ? -90.f : 90.f) + rng_.range(-4.f, 4.f);
+      bins.add(scenery::house(style), pose(Vec3(p.x, terrain_.height(p.x, p.y) - 0.3f, p.y), facing), materials_.painted);
+      // Garden trees behind the houses.
+      if (rng_.unit() < 0.7f) {
+        const Vec2 t = p + rotate(Vec2(static_cast<float>(side) * 11.f, rng_.range(-4.f, 4.f)), heading);
+        plant(bins, Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), false, rng_.range(6.f, 9.f));
+      }
+    }
+  // A church at one end of the larger villages.
+  if (houses >= 8) {
+    const Vec2 p = centre + rotate(Vec2(-22.f, size.x / 2 + 18.f), heading);
+    bins.add(scenery::church(), pose(Vec3(p.x, terrain_.height(p.x, p.y) - 0.3f, p.y), heading + 90.f), materials_.painted);
+  }
+}
+
+void SceneryBuilder::farm(MeshBins& bins, Vec2 at, float heading) {
+  if (!free(at, 18.f)) return;
+  claim(at, 22.f);
+  const float y = terrain_.height(at.x, at.y) - 0.3f;
+  bins.add(scenery::house(scenery::randomHouse(rng_)), pose(Vec3(at.x, y, at.y), heading + 90.f), materials_.painted);
+  const Vec2 b = at + rotate(Vec2(16.f, 6.f), heading);
+  bins.add(scenery::barn(rng_), pose(Vec3(b.x, terrain_.height(b.x, b.y) - 0.3f, b.y), heading), materials_.painted);
+  if (rng_.unit() < 0.6f) {
+    const Vec2 s = at + rotate(Vec2(26.f, -6.f), heading);
+    bins.add(scenery::silo(rng_), pose(Vec3(s.x, terrain_.height(s.x, s.y) - 0.3f, s.y), 0), materials_.painted);
+  }
+  for (int i = 0; i < 3; ++i) {
+    const Vec2 t = at + rotate(Vec2(rng_.range(-14.f, -6.f), rng_.range(-12.f, 12.f)), heading);
+    plant(bins, Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), false, rng_.range(7.f, 11.f));
+  }
+}
+
+void SceneryBuilder::item(MeshBins& bins, const SceneryItem& it) {
+  Vec3 pos;
+  float heading = it.heading;
+  if (it.at) {
+    const Placement p = byTrack(*it.at, it.offset);
+    pos = p.position;
+    // By the track, 0 faces the line.
+    heading += p.heading + (it.offset > 0 ? -90.f : 90.f);
+  } else {
+    pos = {it.position.x, terrain_.height(it.position.x, it.position.z), it.position.z};
+  }
+  pos.y -= 0.3f;
+  const auto& t = it.type;
+  MeshData m;
+  if (t == "house") m = scenery::house(scenery::randomHouse(rng_));
+  else if (t == "barn") m = scenery::barn(rng_);
+  else if (t == "silo") m = scenery::silo(rng_);
+  else if (t == "church") m = scenery::church();
+  else if (t == "windmill") m = scenery::windmill();
+  else if (t == "tree") m = scenery::broadleaf(rng_.range(7.f, 11.f), rng_, level_.scenery.theme == "autumn");
+  else if (t == "pine") m = scenery::pine(rng_.range(10.f, 15.f), rng_);
+  else return;  // fields, ponds and towns shape the ground instead
+  claim({pos.x, pos.z}, 10.f);
+  bins.add(m, pose(pos, heading), materials_.painted);
+}
+
+void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
+  // The camera keeps to the line, so a tree this far from it is never seen
+  // close; one nearer shows its detailed shape only to a camera close by.
+  constexpr float kDistantTrees = 130.f;
+  constexpr float kDetailedTreesDrawn = 320.f;
+  // Past this the fog has all but swallowed a tree.
+  constexpr float kTreesDrawn = 950.f;
+  const bool distant = terrain_.nearest(at.x, at.z).distance > kDistantTrees;
+  const size_t kind = rng_.nextBits();
+  const rh::Mat4 where = pose(at, rng_.range(0.f, 360.f), height / (pine ? 12.f : 9.f));
+  const float shade = rng_.range(0.88f, 1.08f);
+  const Color tint{shade, shade, shade * rng_.range(0.94f, 1.04f), 1};
+  const std::vector<MeshData>& plain = pine ? distantPines_ : distantBroadleaves_;
+  const std::vector<MeshData>& detailed = pine ? pines_ : broadleaves_;
+  if (distant) {
+    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {0, kTreesDrawn});
+  } else {
+    bins.add(detailed[kind % detailed.size()], where, materials_.painted, 0, tint, {0, kDetailedTreesDrawn});
+    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {kDetailedTreesDrawn, kTreesDrawn});
+  }
+  ++trees_;
+}
+
+void SceneryBuilder::trees(MeshBins& bins) {
+  const SceneryInfo& s = level_.scenery;
+  if (s.trees <= 0) return;
+  const float spacing = 13.f;
+  // Candidate spots on a jittered grid over the land near the line.
+  float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+  for (const TrackSample& t : level_.track.samples(40.f)) {
+    minX = std::min(minX, t.position.x), maxX = std::max(maxX, t.position.x);
+    minZ = std::min(minZ, t.position.z), maxZ = std::max(maxZ, t.position.z);
+  }
+  const float reach = 420.f;
+  const bool autumn = s.theme == "autumn";
+  const float pineShare = s.theme == "hills" ? 0.65f : autumn ? 0.25f : 0.35f;
+  for (float z = minZ - reach; z < maxZ + reach; z += spacing)
+    for (float x = minX - reach; x < maxX + reach; x += spacing) {
+      const Vec2 p{x + rng_.range(-5.f, 5.f), z + rng_.range(-5.f, 5.f)};
+      const Terrain::Near near = terrain_.nearest(p.x, p.y);
+      if (near.distance > reach || near.distance < 14.f) continue;
+      const float wood = terrain_.woodland(p.x, p.y);
+      // Woods where the noise says so, a scatter of single trees elsewhere,
+      // thinning out with distance so the far land is not a solid carpet.
+      float chance = wood > 0.6f ? 0.55f + (wood - 0.6f) * 1.5f : wood > 0.5f ? 0.12f : 0.035f;
+      chance *= s.trees * (1.f - 0.7f * std::clamp((near.distance - 120.f) / 300.f, 0.f, 1.f));
+      if (rng_.unit() > chance) continue;
+      if (inField(p, 4.f)) continue;
+      bool onLot = false;
+      for (const Lot& l : lots_) onLot = onLot || glm::length(p - l.centre) < l.radius * 0.8f;
+      if (onLot) continue;
+      const float h = terrain_.height(p.x, p.y);
+      bool wet = false;
+      for (const BridgePlace& b : level_.bridges) {
+        const float floor = level_.track.pointAt((b.from + b.to) / 2).position.y - b.depth;
+        wet = wet || h < floor + 1.5f;
+      }
+      if (wet) continue;
+      const Vec3 at{p.x, h - 0.25f, p.y};
+      const bool pine = rng_.unit() < pineShare + (h - near.trackY > 12.f ? 0.25f : 0.f);
+      plant(bins, at, pine, pine ? rng_.range(9.f, 16.f) : rng_.range(7.f, 12.f));
+      if (wood > 0.6f && rng_.unit() < 0.3f) {
+        const Vec2 b = p + Vec2(rng_.range(-4.f, 4.f), rng_.range(-4.f, 4.f));
+        const MeshData& bush = bushes_[rng_.nextBits() % bushes_.size()];
+        bins.add(bush, pose(Vec3(b.x, terrain_.height(b.x, b.y) - 0.2f, b.y), rng_.range(0.f, 360.f), rng_.range(0.7f, 1.4f)),
+                 materials_.painted);
+      }
+    }
+}
+
+void SceneryBuilder::fences(MeshBins& bins) {
+  // A fence along the side of each field that faces the line, hedges on the others.
+  const MeshData post = scenery::fencePost();
+  for (const Terrain::Field& f : fields_) {
+    for (int edge = 0; edge < 4; ++edge) {
+      const bool alongX = edge < 2;
+      const float sign = edge % 2 ? 1.f : -1.f;
+      const float len = alongX ? f.halfSize.y : f.halfSize.x;
+      Vec2 mid = alongX ? Vec2(sign * f.halfSize.x, 0) : Vec2(0, sign * f.halfSize.y);
+      const Vec2 centreWorld = f.centre + rotate(mid, f.heading);
+      const bool facesLine = terrain_.nearest(centreWorld.x, centreWorld.y).distance <
+                             terrain_.nearest(f.centre.x, f.centre.y).distance;
+      for (float s = -len; s < len; s += facesLine ? 3.f : 5.f) {
+        const Vec2 local = alongX ? Vec2(sign * f.halfSize.x, s) : Vec2(s, sign * f.halfSize.y);
+        const Vec2 p = f.centre + rotate(local, f.heading);
+        if (terrain_.nearest(p.x, p.y).distance < 8.f) continue;
+        const Vec3 at{p.x, terrain_.height(p.x, p.y) - 0.1f, p.y};
+        if (facesLine) {
+          bins.add(post, pose(at, f.heading + (alongX ? 0.f : 90.f)), materials_.painted, MeshBins::kSmallSceneryLayer);
+        } else if (rng_.unit() < 0.6f) {
+          bins.add(bushes_[rng_.nextBits() % bushes_.size()], pose(at, rng_.range(0.f, 360.f), rng_.range(1.f, 1.6f)),
+                   materials_.painted);
+        }
+      }
+    }
+  }
+}
+
+void SceneryBuilder::build(MeshBins& bins) {
+  const bool autumn = level_.scenery.theme == "autumn";
+  // Each distant shape is made from the same draw of chances as its near one,
+  // so the two share their colours.
+  for (int i = 0; i < 10; ++i) {
+    rh::Noise same = rng_;
+    distantPines_.push_back(scenery::pine(12.f, same, true));
+    pines_.push_back(scenery::pine(12.f, rng_));
+  }
+  for (int i = 0; i < 14; ++i) {
+    rh::Noise same = rng_;
+    distantBroadleaves_.push_back(scenery::broadleaf(9.f, same, autumn, true));
+    broadleaves_.push_back(scenery::broadleaf(9.f, rng_, autumn));
+  }
+  for (int i = 0; i < 6; ++i) bushes_.push_back(scenery::bush(2.f, rng_));
+  for (const Town& t : towns_) village(bins, t.centre, t.heading, t.size, t.houses);
+  for (const Vec2& f : farms_) {
+    const Terrain::Near near = terrain_.nearest(f.x, f.y);
+    farm(bins, f, TrackLayout::headingOf(near.tangent));
+  }
+  for (const SceneryItem& it : level_.scenery.placed) item(bins, it);
+  fences(bins);
+  trees(bins);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// The land around the line: fields, farms, villages around the stations,
+// woods and single trees, hedges and fences, generated from the level's seed
+// and densities, plus whatever the level places by hand. plan() decides where
+// the fields and villages go (they shape and paint the ground), build() puts
+// everything on the finished ground.
+#include <vector>
+
+#include "content/Noise.h"
+#include "content/level/LevelDefinition.h"
+#include "content/level/LevelMaterials.h"
+#include "content/level/MeshBins.h"
+#include "content/level/Terrain.h"
+
+class SceneryBuilder {
+ public:
+  SceneryBuilder(const LevelDefinition& level, Terrain& terrain, const LevelMaterials& materials)
+      : level_(level), terrain_(terrain), materials_(materials), rng_(level.scenery.seed) {}
+
+  void plan();
+  void build(MeshBins& bins);
+
+  size_t treeCount() const { return trees_; }
+
+ private:
+  struct Lot {
+    rh::Vec2 centre;
+    float radius;
+  };
+  struct Placement {
+    rh::Vec3 position;
+    float heading;
+  };
+  Placement byTrack(float at, float offset) const;
+  bool free(rh::Vec2 p, float radius) const;
+  void claim(rh::Vec2 p, float radius) { lots_.push_back({p, radius}); }
+  bool inField(rh::Vec2 p, float margin) const;
+  void village(MeshBins& bins, rh::Vec2 centre, float heading, rh::Vec2 size, int houses);
+  void farm(MeshBins& bins, rh::Vec2 at, float heading);
+  void item(MeshBins& bins, const SceneryItem& item);
+  void trees(MeshBins& bins);
+  // A tree from a handful of shapes made once, sized, turned and tinted; the
+  // cheaper shape of it where it stands far from the line.
+  void plant(MeshBins& bins, rh::Vec3 at, bool pine, float height);
+  void fences(MeshBins& bins);
+
+  const LevelDefinition& level_;
+  Terrain& terrain_;
+  const LevelMaterials& materials_;
+  rh::Noise rng_;
+  std::vector<Terrain::Field> fields_;
+  std::vector<Lot> lots_;
+  struct Town {
+    rh::Vec2 centre;
+    float heading;
+    rh::Vec2 size;
+    int houses;
+  };
+  std::vector<Town> towns_;
+  std::vector<rh::Vec2> farms_;
+  size_t trees_ = 0;
+  std::vector<rh::MeshData> pines_, broadleaves_, bushes_;
+  std::vector<rh::MeshData> distantPines_, distantBroadleaves_;  // the same trees, made cheaper
+};

@@ -1,0 +1,50 @@
+#pragma once
+// The level's scenery models, made from primitives with their colours in the
+// vertices (so most of a level shares one material and batches into few
+// draws). Each stands on its origin, +Y up, facing +Z; sizes in metres.
+#include "platform/assets/MeshData.h"
+#include "content/Noise.h"
+
+namespace scenery {
+
+rh::Color shade(rh::Color c, float f);
+rh::Color mix(rh::Color a, rh::Color b, float t);
+// Appends `part` moved to `position`, turned by `headingDegrees` about +Y and scaled.
+void place(rh::MeshData& into, const rh::MeshData& part, rh::Vec3 position, float headingDegrees = 0,
+           rh::Vec3 scale = {1, 1, 1});
+
+// Trees: `variant` picks the shape and colour of one tree.
+// `distant` makes a cheaper tree of the same colours and outline, for woods
+// so far from the line that nobody sees it close.
+rh::MeshData pine(float height, rh::Noise& variant, bool distant = false);
+rh::MeshData broadleaf(float height, rh::Noise& variant, bool autumn, bool distant = false);
+rh::MeshData bush(float size, rh::Noise& variant);
+
+struct HouseStyle {
+  rh::Color walls{0.93f, 0.89f, 0.8f, 1};
+  rh::Color roof{0.62f, 0.26f, 0.2f, 1};
+  float width = 9, depth = 7, height = 5.5f;  // walls; the roof rises above
+  int floors = 1;
+};
+rh::MeshData house(const HouseStyle& style);
+HouseStyle randomHouse(rh::Noise& variant);
+rh::MeshData barn(rh::Noise& variant);
+rh::MeshData silo(rh::Noise& variant);
+rh::MeshData church();
+rh::MeshData windmill();
+
+// Along the line.
+rh::MeshData telegraphPole();
+rh::MeshData fencePost();
+rh::MeshData speedSign(int limit);
+rh::MeshData signalMast();
+rh::MeshData crossingSign();
+rh::MeshData crossingBarrier(float length);
+rh::MeshData bufferStop();
+rh::MeshData hornBoard();
+rh::MeshData lampPost();
+rh::MeshData bench();
+rh::MeshData stationBuilding(float width);
+rh::MeshData shelter(float length);
+
+}  // namespace scenery

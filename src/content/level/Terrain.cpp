@@ -1,0 +1,463 @@
+#include "content/level/Terrain.h"
+
+#include <algorithm>
+#include <cmath>
+#include <atomic>
+#include <cstdint>
+#include <thread>
+
+using rh::Color;
+using rh::MeshData;
+using rh::Vec2;
+using rh::Vec3;
+
+namespace {
+
+float smoothstep(float a, float b, float x) {
+  const float t = std::clamp((x - a) / (b - a), 0.f, 1.f);
+  return t * t * (3 - 2 * t);
+}
+
+uint32_t hash(int x, int z, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(x) * 374761393u + static_cast<uint32_t>(z) * 668265263u + seed * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return h ^ (h >> 16);
+}
+
+float lattice(int x, int z, uint32_t seed) { return static_cast<float>(hash(x, z, seed) & 0xffffff) / 8388607.5f - 1.f; }
+
+// Smooth value noise in -1..1.
+float valueNoise(float x, float z, uint32_t seed) {
+  const int ix = static_cast<int>(std::floor(x)), iz = static_cast<int>(std::floor(z));
+  const float fx = x - static_cast<float>(ix), fz = z - static_cast<float>(iz);
+  const float sx = fx * fx * (3 - 2 * fx), sz = fz * fz * (3 - 2 * fz);
+  const float a = lattice(ix, iz, seed), b = lattice(ix + 1, iz, seed);
+  const float c = lattice(ix, iz + 1, seed), d = lattice(ix + 1, iz + 1, seed);
+  return glm::mix(glm::mix(a, b, sx), glm::mix(c, d, sx), sz);
+}
+
+float fbm(float x, float z, uint32_t seed, int octaves = 4) {
+  float sum = 0, amp = 0.5f, norm = 0;
+  for (int i = 0; i < octaves; ++i) {
+    sum += amp * valueNoise(x, z, seed + static_cast<uint32_t>(i) * 101u);
+    norm += amp;
+    amp *= 0.5f;
+    x *= 2.03f;
+    z *= 2.03f;
+  }
+  return sum / norm;
+}
+
+struct Palette {
+  Color grassA, grassB, dry, rock, earth, highland;
+};
+
+Palette paletteFor(const std::string& theme) {
+  if (theme == "autumn")
+    return {{0.38f, 0.5f, 0.22f, 1}, {0.52f, 0.54f, 0.26f, 1}, {0.66f, 0.56f, 0.3f, 1},
+            {0.5f, 0.47f, 0.42f, 1}, {0.45f, 0.36f, 0.26f, 1}, {0.46f, 0.42f, 0.24f, 1}};
+  if (theme == "hills")
+    return {{0.3f, 0.5f, 0.22f, 1}, {0.4f, 0.56f, 0.26f, 1}, {0.56f, 0.58f, 0.32f, 1},
+            {0.52f, 0.5f, 0.47f, 1}, {0.42f, 0.36f, 0.28f, 1}, {0.27f, 0.4f, 0.22f, 1}};
+  return {{0.33f, 0.47f, 0.2f, 1}, {0.47f, 0.56f, 0.27f, 1}, {0.64f, 0.62f, 0.37f, 1},
+          {0.55f, 0.52f, 0.47f, 1}, {0.45f, 0.38f, 0.28f, 1}, {0.26f, 0.38f, 0.19f, 1}};
+}
+
+}  // namespace
+
+Terrain::Terrain(const LevelDefinition& level) : level_(level) {
+  seed_ = level.scenery.seed * 7919u + 17u;
+  hills_ = level.scenery.hills;
+  fine_ = level.track.samples(4.f);
+  coarse_ = level.track.samples(24.f);
+  minX_ = maxX_ = fine_.front().position.x;
+  minZ_ = maxZ_ = fine_.front().position.z;
+  double sumY = 0;
+  for (const TrackSample& s : fine_) {
+    minX_ = std::min(minX_, s.position.x), maxX_ = std::max(maxX_, s.position.x);
+    minZ_ = std::min(minZ_, s.position.z), maxZ_ = std::max(maxZ_, s.position.z);
+    sumY += s.position.y;
+  }
+  meanY_ = static_cast<float>(sumY / static_cast<double>(fine_.size()));
+  gridX0_ = static_cast<int>(std::floor(minX_ / gridSize_)) - 1;
+  gridZ0_ = static_cast<int>(std::floor(minZ_ / gridSize_)) - 1;
+  gridW_ = static_cast<int>(std::floor(maxX_ / gridSize_)) - gridX0_ + 2;
+  gridH_ = static_cast<int>(std::floor(maxZ_ / gridSize_)) - gridZ0_ + 2;
+  grid_.assign(static_cast<size_t>(gridW_ * gridH_), {});
+  for (size_t i = 0; i < fine_.size(); ++i) {
+    const int gx = static_cast<int>(std::floor(fine_[i].position.x / gridSize_)) - gridX0_;
+    const int gz = static_cast<int>(std::floor(fine_[i].position.z / gridSize_)) - gridZ0_;
+    grid_[static_cast<size_t>(gz * gridW_ + gx)].push_back(static_cast<int>(i));
+  }
+  // The smooth land height and the nearest coarse sample, cached on a grid
+  // over all the land the meshes reach.
+  cacheX0_ = minX_ - kMargin - 2 * kCacheStep;
+  cacheZ0_ = minZ_ - kMargin - 2 * kCacheStep;
+  cacheW_ = static_cast<int>((maxX_ - minX_ + 2 * kMargin) / kCacheStep) + 6;
+  cacheH_ = static_cast<int>((maxZ_ - minZ_ + 2 * kMargin) / kCacheStep) + 6;
+  reference_.resize(static_cast<size_t>(cacheW_ * cacheH_));
+  nearestCoarse_.resize(reference_.size());
+  nearestDistance_.resize(reference_.size());
+  for (int j = 0; j < cacheH_; ++j)
+    for (int i = 0; i < cacheW_; ++i) {
+      const float x = cacheX0_ + kCacheStep * static_cast<float>(i), z = cacheZ0_ + kCacheStep * static_cast<float>(j);
+      reference_[static_cast<size_t>(j * cacheW_ + i)] = computeReference(x, z);
+      float best = 1e18f;
+      int bestIndex = 0;
+      for (size_t k = 0; k < coarse_.size(); ++k) {
+        const float dx = coarse_[k].position.x - x, dz = coarse_[k].position.z - z;
+        if (dx * dx + dz * dz < best) best = dx * dx + dz * dz, bestIndex = static_cast<int>(k);
+      }
+      nearestCoarse_[static_cast<size_t>(j * cacheW_ + i)] = bestIndex;
+      nearestDistance_[static_cast<size_t>(j * cacheW_ + i)] = std::sqrt(best);
+    }
+  for (const BridgePlace& b : level.bridges) {
+    const rh::RailPoint mid = level.track.pointAt((b.from + b.to) / 2);
+    Vec2 along{mid.tangent.x, mid.tangent.z};
+    along = glm::length(along) > 1e-4f ? glm::normalize(along) : Vec2(0, 1);
+    valleys_.push_back({{mid.position.x, mid.position.z}, along, (b.to - b.from) / 2, b.depth, mid.position.y - b.depth, b.water});
+  }
+}
+
+Terrain::Near Terrain::nearest(float x, float z) const {
+  Near best;
+  const int gx = static_cast<int>(std::floor(x / gridSize_)) - gridX0_;
+  const int gz = static_cast<int>(std::floor(z / gridSize_)) - gridZ0_;
+  auto consider = [&](const TrackSample& s) {
+    const float dx = s.position.x - x, dz = s.position.z - z;
+    const float d = std::sqrt(dx * dx + dz * dz);
+    // The main line wins a near tie, so a branch does not cut into its bed.
+    if (d < best.distance - (s.mainLine ? 0.f : 0.5f)) {
+      best.distance = d;
+      best.trackY = s.position.y;
+      best.at = s.at;
+      best.mainLine = s.mainLine;
+      best.position = s.position;
+      best.tangent = s.tangent;
+    }
+  };
+  // Well away from the line the cache already knows the nearest samples.
+  const CachePoint far = cacheCell(x, z);
+  if (far.distance > 4 * gridSize_ + kCacheStep) {
+    for (int k = 0; k < 4; ++k) consider(coarse_[static_cast<size_t>(far.nearest[k])]);
+    return best;
+  }
+  for (int ring = 0; ring <= 3; ++ring) {
+    for (int iz = gz - ring; iz <= gz + ring; ++iz)
+      for (int ix = gx - ring; ix <= gx + ring; ++ix) {
+        if (std::max(std::abs(ix - gx), std::abs(iz - gz)) != ring) continue;
+        if (ix < 0 || iz < 0 || ix >= gridW_ || iz >= gridH_) continue;
+        for (int i : grid_[static_cast<size_t>(iz * gridW_ + ix)]) consider(fine_[static_cast<size_t>(i)]);
+      }
+    if (best.distance <= static_cast<float>(ring) * gridSize_) return best;
+  }
+  if (best.distance < 1e8f) return best;
+  // Far from the line: the nearest coarse samples of the surrounding cache points.
+  for (int k = 0; k < 4; ++k) consider(coarse_[static_cast<size_t>(far.nearest[k])]);
+  return best;
+}
+
+Terrain::CachePoint Terrain::cacheCell(float x, float z) const {
+  const float fx = std::clamp((x - cacheX0_) / kCacheStep, 0.f, static_cast<float>(cacheW_ - 1) - 1e-3f);
+  const float fz = std::clamp((z - cacheZ0_) / kCacheStep, 0.f, static_cast<float>(cacheH_ - 1) - 1e-3f);
+  const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
+  const float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
+  auto at = [&](int i, int j) -> size_t { return static_cast<size_t>(j * cacheW_ + i); };
+  CachePoint c;
+  c.reference = glm::mix(glm::mix(reference_[at(ix, iz)], reference_[at(ix + 1, iz)], tx),
+                         glm::mix(reference_[at(ix, iz + 1)], reference_[at(ix + 1, iz + 1)], tx), tz);
+  c.distance = std::min({nearestDistance_[at(ix, iz)], nearestDistance_[at(ix + 1, iz)], nearestDistance_[at(ix, iz + 1)],
+                         nearestDistance_[at(ix + 1, iz + 1)]});
+  c.nearest[0] = nearestCoarse_[at(ix, iz)];
+  c.nearest[1] = nearestCoarse_[at(ix + 1, iz)];
+  c.nearest[2] = nearestCoarse_[at(ix, iz + 1)];
+  c.nearest[3] = nearestCoarse_[at(ix + 1, iz + 1)];
+  return c;
+}
+
+float Terrain::reference(float x, float z) const { return cacheCell(x, z).reference; }
+
+float Terrain::computeReference(float x, float z) const {
+  // The land follows the line's height, smoothly, wherever it goes.
+  double sum = 0, weight = 0;
+  for (const TrackSample& s : coarse_) {
+    const float dx = s.position.x - x, dz = s.position.z - z;
+    const float q = (dx * dx + dz * dz) / (140.f * 140.f);
+    const double w = 1.0 / (1.0 + q * q);
+    sum += w * s.position.y;
+    weight += w;
+  }
+  return weight > 1e-9 ? static_cast<float>(sum / weight) : meanY_;
+}
+
+float Terrain::valley(float x, float z) const {
+  float cut = 0;
+  for (const Valley& v : valleys_) {
+    const Vec2 p = Vec2(x, z) - v.centre;
+    const float u = std::abs(glm::dot(p, v.along));
+    const float across = std::abs(v.along.x * p.y - v.along.y * p.x);
+    const float profile = 1 - smoothstep(v.halfSpan * 0.35f, v.halfSpan + 8.f, u);
+    cut = std::max(cut, v.depth * profile * (1 - smoothstep(500.f, 900.f, across)));
+  }
+  return cut;
+}
+
+float Terrain::natural(float x, float z, const Near& near) const {
+  const float d = near.distance;
+  // Gentle swells by the line, rolling hills beyond, a ridge on the horizon.
+  const float amp = hills_ * (3.f + 30.f * smoothstep(30.f, 550.f, d));
+  float h = reference(x, z) - 0.4f;
+  h += fbm(x / 320.f, z / 320.f, seed_) * amp;
+  h += fbm(x / 70.f, z / 70.f, seed_ + 50u, 3) * hills_ * 1.6f;
+  h += hills_ * 55.f * smoothstep(450.f, 1000.f, d) * (0.6f + 0.4f * fbm(x / 420.f, z / 420.f, seed_ + 23u, 3));
+  return h - valley(x, z);
+}
+
+float Terrain::height(float x, float z) const { return heightNear(x, z, nearest(x, z)); }
+
+float Terrain::heightNear(float x, float z, const Near& near) const {
+  float h = natural(x, z, near);
+  const bool bridged = near.mainLine && level_.onBridge(near.at);
+  if (!bridged) {
+    const float bed = near.trackY - kBedDepth;
+    h = glm::mix(bed, h, smoothstep(3.5f, 30.f, near.distance));
+  } else {
+    // Keep the valley floor flat enough for the river.
+    for (const Valley& v : valleys_) h = std::max(h, v.floorY - 0.2f);
+  }
+  for (const Flat& f : flats_) {
+    const float dist = glm::length(Vec2(x, z) - f.centre);
+    h = glm::mix(f.height, h, smoothstep(f.radius, f.radius + 30.f, dist));
+  }
+  for (const TunnelPlace& t : level_.tunnels) {
+    if (!near.mainLine || near.at < t.from - 60 || near.at > t.to + 60 || near.distance > 160) continue;
+    const float outside = std::max(t.from - near.at, near.at - t.to);
+    // Inside the portal blocks the ground stays down at the bed, out of sight.
+    if (outside <= 0 && outside > 4.f - kPortalDepth && near.distance < 4.5f) continue;
+    // The hill meets the top of each portal and rises behind it.
+    const float rise = smoothstep(4.f, 30.f, -outside);
+    const float top = near.trackY + kTunnelCover +
+                      rise * (12.f * (1 - smoothstep(0.f, 110.f, near.distance)) + 4.f + 4.f * fbm(x / 40.f, z / 40.f, seed_ + 9u, 2));
+    const float hill = top - 0.45f * std::max(0.f, outside);
+    // In front of a portal the line runs in a cutting that widens away from it.
+    const float open = outside > 0 ? smoothstep(5.f, 12.f + 1.2f * outside, near.distance) : 1.f;
+    h = glm::mix(h, std::max(h, hill), open * (1 - smoothstep(110.f, 160.f, near.distance)));
+  }
+  return h;
+}
+
+Vec3 Terrain::normal(float x, float z) const {
+  const float e = 2.f;
+  const float hx = height(x + e, z) - height(x - e, z);
+  const float hz = height(x, z + e) - height(x, z - e);
+  return glm::normalize(Vec3(-hx, 2 * e, -hz));
+}
+
+float Terrain::slope(float x, float z) const {
+  const Vec3 n = normal(x, z);
+  return std::sqrt(std::max(0.f, 1 - n.y * n.y)) / std::max(0.05f, n.y);
+}
+
+float Terrain::woodland(float x, float z) const { return 0.5f + 0.5f * fbm(x / 180.f, z / 180.f, seed_ + 300u, 3); }
+
+Color Terrain::colour(float x, float z, float h, const Near& near) const {
+  const Palette p = paletteFor(level_.scenery.theme);
+  const float n = 0.5f + 0.5f * fbm(x / 110.f, z / 110.f, seed_ + 77u, 3);
+  Color c = Color::lerp(p.grassA, p.grassB, n);
+  c = Color::lerp(c, p.dry, 0.35f * smoothstep(0.55f, 0.9f, 0.5f + 0.5f * fbm(x / 45.f, z / 45.f, seed_ + 99u, 2)));
+  c = Color::lerp(c, p.highland, smoothstep(8.f, 30.f, h - near.trackY));
+  // Mottling: meadow patches a few tens of metres across.
+  c = scale(c, 0.9f + 0.2f * (0.5f + 0.5f * fbm(x / 22.f, z / 22.f, seed_ + 131u, 2)));
+  for (const Field& f : fields_) {
+    const float a = glm::radians(f.heading);
+    const Vec2 rel = Vec2(x, z) - f.centre;
+    const Vec2 local{rel.x * std::cos(a) - rel.y * std::sin(a), rel.x * std::sin(a) + rel.y * std::cos(a)};
+    if (std::abs(local.x) > f.halfSize.x || std::abs(local.y) > f.halfSize.y) continue;
+    Color fc = f.colour;
+    if (f.stripe > 0) fc = scale(fc, 0.9f + 0.12f * std::sin(local.x / f.stripe * 6.2832f));
+    c = fc;
+  }
+  c = Color::lerp(c, p.earth, (1 - smoothstep(3.f, 5.5f, near.distance)) * (1 - smoothstep(1.f, 3.f, std::abs(h - near.trackY))));
+  for (const Valley& v : valleys_)
+    if (v.hasWater && h < v.floorY + 2.f) c = Color::lerp(c, Color{0.55f, 0.5f, 0.38f, 1}, smoothstep(v.floorY + 2.f, v.floorY, h));
+  return c;
+}
+
+Color Terrain::scale(Color c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
+bool Terrain::cutForTunnel(const Vec3* v[3], const Near* near[3]) const {
+  // Ground that would show inside a tunnel's bore is left out: the slopes
+  // where the hill rises behind the portal blocks.
+  const float low = std::min({v[0]->y, v[1]->y, v[2]->y});
+  for (int k = 0; k < 3; ++k) {
+    const Near& n = *near[k];
+    if (!n.mainLine || n.distance > 4.5f) continue;
+    for (const TunnelPlace& t : level_.tunnels)
+      if (n.at > t.from - 0.3f && n.at < t.to + 0.3f && low < n.trackY + kTunnelCover - 0.5f) return true;
+  }
+  return false;
+}
+
+std::vector<Terrain::Chunk> Terrain::meshes() const {
+  struct Place {
+    int cx, cz;
+    Near centre;
+  };
+  std::vector<Place> places;
+  const int cx0 = static_cast<int>(std::floor((minX_ - kMargin) / kChunk));
+  const int cx1 = static_cast<int>(std::floor((maxX_ + kMargin) / kChunk));
+  const int cz0 = static_cast<int>(std::floor((minZ_ - kMargin) / kChunk));
+  const int cz1 = static_cast<int>(std::floor((maxZ_ + kMargin) / kChunk));
+  for (int cz = cz0; cz <= cz1; ++cz)
+    for (int cx = cx0; cx <= cx1; ++cx) {
+      const Near centre = nearest((static_cast<float>(cx) + 0.5f) * kChunk, (static_cast<float>(cz) + 0.5f) * kChunk);
+      if (centre.distance <= kMargin) places.push_back({cx, cz, centre});
+    }
+  // The ground is a pure function of the level: chunks are cut on all cores
+  // at once, each into its own slot, so the result never depends on timing.
+  // Land by the line is cut twice, finely and coarsely, into neighbouring slots.
+  struct Job {
+    size_t place;
+    int cells;
+    Chunk::Detail detail;
+    float lodDistance;
+  };
+  std::vector<Job> jobs;
+  for (size_t i = 0; i < places.size(); ++i) {
+    const int cells = cellsFor(places[i].centre.distance);
+    if (cells >= 8) {
+      const float lod = cells == 16 ? kFineLandDistance : kMidLandDistance;
+      jobs.push_back({i, cells, Chunk::Detail::Fine, lod});
+      jobs.push_back({i, 4, Chunk::Detail::Coarse, lod});
+    } else {
+      jobs.push_back({i, 0, Chunk::Detail::Only, 0});
+    }
+  }
+  std::vector<Chunk> out(jobs.size());
+  const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  std::atomic<size_t> next{0};
+  auto work = [&] {
+    for (size_t i = next++; i < jobs.size(); i = next++) {
+      const Place& p = places[jobs[i].place];
+      out[i] = chunkAt(p.cx, p.cz, p.centre, jobs[i].cells);
+      out[i].detail = jobs[i].detail;
+      out[i].lodDistance = jobs[i].lodDistance;
+    }
+  };
+  std::vector<std::thread> pool;
+  for (unsigned w = 1; w < workers; ++w) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  return out;
+}
+
+int Terrain::cellsFor(float distanceFromLine) {
+  return distanceFromLine < 75 ? 16 : distanceFromLine < 230 ? 8 : distanceFromLine < 560 ? 4 : 2;
+}
+
+Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWanted) const {
+  const float x0 = static_cast<float>(cx) * kChunk, z0 = static_cast<float>(cz) * kChunk;
+  const int natural = cellsFor(centre.distance);
+  const int cells = cellsWanted > 0 ? cellsWanted : natural;
+  // Land that changes fineness with the camera's distance may meet a
+  // neighbour of any fineness along any edge.
+  const bool changes = natural >= 8;
+  const float step = kChunk / static_cast<float>(cells);
+  const int n = cells + 1;
+  std::vector<Vec3> pos(static_cast<size_t>(n * n));
+  std::vector<Near> nears(static_cast<size_t>(n * n));
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const float x = x0 + step * static_cast<float>(i), z = z0 + step * static_cast<float>(j);
+      const size_t k = static_cast<size_t>(j * n + i);
+      nears[k] = nearest(x, z);
+      pos[k] = {x, heightNear(x, z, nears[k]), z};
+    }
+  bool byTunnel = false;
+  for (const TunnelPlace& t : level_.tunnels)
+    byTunnel = byTunnel || (centre.mainLine && centre.distance < 90.f && centre.at > t.from - 90.f && centre.at < t.to + 90.f);
+  Chunk chunk;
+  // The grid and a skirt on every side, at most.
+  chunk.mesh.reserveMore(static_cast<size_t>(n * n + 8 * cells), static_cast<size_t>(6 * cells * cells + 24 * cells));
+  chunk.far = cells <= 4;
+  chunk.centre = {x0 + kChunk / 2, pos[static_cast<size_t>(n * n / 2)].y, z0 + kChunk / 2};
+  MeshData& m = chunk.mesh;
+  auto at = [&](int i, int j) -> const Vec3& { return pos[static_cast<size_t>(j * n + i)]; };
+  auto h = [&](int i, int j) {
+    if (i >= 0 && j >= 0 && i < n && j < n) return at(i, j).y;
+    return height(x0 + step * static_cast<float>(i), z0 + step * static_cast<float>(j));
+  };
+  for (int j = 0; j < n; ++j)
+    for (int i = 0; i < n; ++i) {
+      const Vec3 normal = glm::normalize(Vec3(h(i - 1, j) - h(i + 1, j), 2 * step, h(i, j - 1) - h(i, j + 1)));
+      const Vec3& p = at(i, j);
+      Color c = colour(p.x, p.z, p.y, nears[static_cast<size_t>(j * n + i)]);
+      // Steep banks show bare earth and rock.
+      const float steep = smoothstep(0.78f, 0.55f, normal.y);
+      c = Color::lerp(c, paletteFor(level_.scenery.theme).rock, steep);
+      m.addVertex(p, normal, {p.x / 8.f, p.z / 8.f}, c);
+    }
+  for (int j = 0; j < cells; ++j)
+    for (int i = 0; i < cells; ++i) {
+      const uint32_t a = static_cast<uint32_t>(j * n + i), b = a + 1, c = a + static_cast<uint32_t>(n), d = c + 1;
+      auto keep = [&](uint32_t p, uint32_t q, uint32_t r) {
+        if (!byTunnel) return true;
+        const Vec3* v[3] = {&m.positions[p], &m.positions[q], &m.positions[r]};
+        const Near* nn[3] = {&nears[p], &nears[q], &nears[r]};
+        return !cutForTunnel(v, nn);
+      };
+      if (keep(a, b, d)) m.addTriangleFacing(a, b, d, rh::kUp);
+      if (keep(a, d, c)) m.addTriangleFacing(a, d, c, rh::kUp);
+    }
+  // Skirts hang from the edges a neighbour of another fineness meets, so the
+  // two leave no crack; neighbours alike share their edge's points exactly.
+  auto skirt = [&](int i0, int j0, int di, int dj, Vec3 outward) {
+    const int ncx = cx + static_cast<int>(outward.x), ncz = cz + static_cast<int>(outward.z);
+    const Near other = nearest((static_cast<float>(ncx) + 0.5f) * kChunk, (static_cast<float>(ncz) + 0.5f) * kChunk);
+    const int theirs = cellsFor(other.distance);
+    if (!changes && theirs == cells) return;
+    for (int k = 0; k < cells; ++k) {
+      const uint32_t a = static_cast<uint32_t>((j0 + dj * k) * n + (i0 + di * k));
+      const uint32_t b = static_cast<uint32_t>((j0 + dj * (k + 1)) * n + (i0 + di * (k + 1)));
+      const Vec3 pa = m.positions[a], pb = m.positions[b];
+      const uint32_t a2 = m.addVertex(pa - Vec3(0, 4, 0), m.normals[a], m.uvs[a], m.colors[a]);
+      const uint32_t b2 = m.addVertex(pb - Vec3(0, 4, 0), m.normals[b], m.uvs[b], m.colors[b]);
+      // Facing out only: the neighbour's own skirt covers the view from this side.
+      m.addTriangleFacing(a, b, b2, outward);
+      m.addTriangleFacing(a, b2, a2, outward);
+    }
+  };
+  skirt(0, 0, 1, 0, {0, 0, -1});
+  skirt(0, cells, 1, 0, {0, 0, 1});
+  skirt(0, 0, 0, 1, {-1, 0, 0});
+  skirt(cells, 0, 0, 1, {1, 0, 0});
+  return chunk;
+}
+
+std::vector<MeshData> Terrain::water() const {
+  std::vector<MeshData> out;
+  for (const Valley& v : valleys_) {
+    if (!v.hasWater) continue;
+    MeshData m;
+    const Vec2 across{-v.along.y, v.along.x};
+    const float y = v.floorY + 0.9f;
+    const float half = v.halfSpan * 0.5f;
+    const int pieces = 24;
+    for (int k = 0; k <= pieces; ++k) {
+      const float s = -800.f + 1600.f * static_cast<float>(k) / pieces;
+      // A river that wanders a little.
+      const float bend = 18.f * std::sin(s / 160.f);
+      const Vec2 c = v.centre + across * s + v.along * bend;
+      const Vec2 l = c - v.along * half, r = c + v.along * half;
+      m.addVertex({l.x, y, l.y}, rh::kUp, {0, s / 20.f}, Color{1, 1, 1, 1});
+      m.addVertex({r.x, y, r.y}, rh::kUp, {1, s / 20.f}, Color{1, 1, 1, 1});
+    }
+    for (uint32_t k = 0; k < pieces; ++k) {
+      const uint32_t a = 2 * k, b = a + 1, c = a + 2, d = a + 3;
+      m.addTriangleFacing(a, b, d, rh::kUp);
+      m.addTriangleFacing(a, d, c, rh::kUp);
+    }
+    out.push_back(std::move(m));
+  }
+  return out;
+}

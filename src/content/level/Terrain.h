@@ -1,0 +1,114 @@
+#pragma once
+// The ground of a level: rolling land from seeded noise that rises into hills
+// away from the line, a bed levelled under the track, a valley under each
+// bridge, a hill over each tunnel, flat ground at stations and towns, and
+// fields painted into the grass. height() is the one shape everything stands
+// on; meshes() cuts it into chunks, finer near the line.
+#include <vector>
+
+#include "platform/assets/MeshData.h"
+#include "content/level/LevelDefinition.h"
+
+class Terrain {
+ public:
+  static constexpr float kChunk = 64.f;        // metres; the renderer batches per cell of this size
+  static constexpr float kBedDepth = 1.1f;     // ground under the track, below the rail tops
+  static constexpr float kTunnelCover = 9.5f;  // the hill over a tunnel, above the rail tops
+  static constexpr float kPortalDepth = 9.f;   // how far a portal's block reaches into its hill
+
+  struct Field {
+    rh::Vec2 centre, halfSize;
+    float heading = 0;  // degrees
+    rh::Color colour;
+    float stripe = 0;   // metres between furrows, 0: none
+  };
+  struct Flat {
+    rh::Vec2 centre;
+    float radius = 0;
+    float height = 0;
+  };
+
+  explicit Terrain(const LevelDefinition& level);
+
+  void addField(const Field& field) { fields_.push_back(field); }
+  void addFlat(const Flat& flat) { flats_.push_back(flat); }
+
+  float height(float x, float z) const;
+  rh::Vec3 normal(float x, float z) const;
+
+  struct Near {
+    float distance = 1e9f;  // horizontal, to the centre line
+    float trackY = 0;
+    float at = 0;
+    bool mainLine = true;
+    rh::Vec3 position{0, 0, 0}, tangent{0, 0, 1};
+  };
+  Near nearest(float x, float z) const;
+  // Slow noise in 0..1 that the scenery uses to group trees into woods.
+  float woodland(float x, float z) const;
+  // Open land free for fields, houses and trees: not too steep, off the line.
+  float slope(float x, float z) const;
+
+  struct Chunk {
+    rh::Vec3 centre;
+    rh::MeshData mesh;
+    bool far = false;  // coarse land well away from the line
+    // Land by the line comes twice: finely cut for a camera nearer than
+    // `lodDistance` (across the ground, to the chunk's middle), coarsely beyond.
+    enum class Detail { Only, Fine, Coarse } detail = Detail::Only;
+    float lodDistance = 0;
+  };
+  std::vector<Chunk> meshes() const;
+  // `cells` 0: as fine as the distance from the line asks for.
+  Chunk chunkAt(int cx, int cz, const Near& centre, int cells = 0) const;
+  // Cells across a chunk whose centre lies this far from the line.
+  static int cellsFor(float distanceFromLine);
+  // The water surfaces of the valleys under bridges.
+  std::vector<rh::MeshData> water() const;
+
+  const LevelDefinition& level() const { return level_; }
+
+ private:
+  static constexpr float kMargin = 1100.f;    // land reaches this far from the line
+  // Beyond these distances from the camera, land cut in 16 and 8 cells shows its 4-cell version.
+  static constexpr float kFineLandDistance = 300.f;
+  static constexpr float kMidLandDistance = 520.f;
+  static constexpr float kCacheStep = 48.f;
+  struct CachePoint {
+    float reference = 0;
+    float distance = 0;  // the least distance to the line at the surrounding cache points
+    int nearest[4] = {0, 0, 0, 0};
+  };
+  CachePoint cacheCell(float x, float z) const;
+  float computeReference(float x, float z) const;
+  float natural(float x, float z, const Near& near) const;
+  float reference(float x, float z) const;
+  rh::Color colour(float x, float z, float h, const Near& near) const;
+  bool cutForTunnel(const rh::Vec3* corners[3], const Near* nears[3]) const;
+  float heightNear(float x, float z, const Near& near) const;
+  float valley(float x, float z) const;
+  static rh::Color scale(rh::Color c, float f);
+
+  const LevelDefinition& level_;
+  std::vector<TrackSample> fine_, coarse_;
+  float gridSize_ = 32.f;
+  std::vector<std::vector<int>> grid_;
+  int gridX0_ = 0, gridZ0_ = 0, gridW_ = 0, gridH_ = 0;
+  float minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0;
+  float meanY_ = 0;
+  float cacheX0_ = 0, cacheZ0_ = 0;
+  int cacheW_ = 0, cacheH_ = 0;
+  std::vector<float> reference_;
+  std::vector<int> nearestCoarse_;
+  std::vector<float> nearestDistance_;
+  unsigned seed_ = 1;
+  float hills_ = 1;
+  std::vector<Field> fields_;
+  std::vector<Flat> flats_;
+  struct Valley {
+    rh::Vec2 centre, along;  // along the track at the bridge
+    float halfSpan, depth, floorY;
+    bool hasWater;
+  };
+  std::vector<Valley> valleys_;
+};

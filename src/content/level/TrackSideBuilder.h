@@ -1,0 +1,51 @@
+#pragma once
+// What stands beside the line: station platforms with their buildings,
+// shelters, benches and lamps; speed-limit signs, horn boards, signals, level
+// crossings with their roads, barriers and signs; telegraph poles with their
+// wires. Station surroundings and crossing roads also shape the ground, so
+// plan() runs before the terrain is cut into meshes.
+#include <vector>
+
+#include "content/level/LevelDefinition.h"
+#include "content/level/LevelMaterials.h"
+#include "content/level/MeshBins.h"
+
+namespace rh {
+class GameObject;
+class Transform;
+class World;
+}  // namespace rh
+class Terrain;
+
+class TrackSideBuilder {
+ public:
+  // Small things are culled early by the camera (its layers 8 to 11).
+  static constexpr int kSmallLayer = 8;
+
+  TrackSideBuilder(const LevelDefinition& level, Terrain& terrain, const LevelMaterials& materials)
+      : level_(level), terrain_(terrain), materials_(materials) {}
+
+  void plan();
+  void build(MeshBins& bins) const;
+  // Objects that later steps switch or look at: "Signal<n>" with its
+  // "RedLamp" and "GreenLamp", "Station<n>" points, "StaticCamera<n>" points.
+  void buildMarkers(rh::World& world, rh::Transform* parent) const;
+
+  // A point beside the line: `right` metres to its right (negative: left), `up` above the rails.
+  struct Spot {
+    rh::Vec3 position;
+    float heading;
+  };
+  Spot beside(float at, float right, float up = 0) const;
+
+ private:
+  void stations(MeshBins& bins) const;
+  void crossings(MeshBins& bins) const;
+  void signs(MeshBins& bins) const;
+  void poles(MeshBins& bins) const;
+  bool clearOfStructures(float at) const;
+
+  const LevelDefinition& level_;
+  Terrain& terrain_;
+  const LevelMaterials& materials_;
+};
