@@ -1,14 +1,15 @@
 // Railhead: the game's entry point.
 #include <cstdio>
 
+#include "content/GameContent.h"
 #include "core/GlobalVariablesTrace.h"
 #include "demo/EngineDemo.h"
 #include "demo/RenderDemo.h"
 #include "demo/UiDemo.h"
 #include "frontend/GameScenes.h"
-#include "play/LevelBenchmark.h"
 #include "platform/runner/App.h"
 #include "play/GamePlayTrace.h"
+#include "play/LevelBenchmark.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
   }
   rh::App app(*options);
   app.setSetup([](rh::App& a) {
+    rh::registerGameContent();
     registerGlobalVariables();
     registerGamePlayVariables();
     rh::registerEngineDemo(a.world());

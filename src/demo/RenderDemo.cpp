@@ -5,8 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/assets/Extrusion.h"
+#include "demo/RenderDemoUi.h"
 #include "platform/assets/Bitmap.h"
+#include "platform/assets/Extrusion.h"
 #include "platform/assets/MeshBuilders.h"
 #include "platform/assets/MeshData.h"
 #include "platform/engine/Log.h"
@@ -16,7 +17,6 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
-#include "demo/RenderDemoUi.h"
 #include "platform/ui/Image.h"
 
 namespace rh {

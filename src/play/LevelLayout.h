@@ -2,8 +2,8 @@
 // The level as its file described it, kept on the "LevelData" object for the
 // parts of the level that place themselves along the track (stations,
 // signals, speed limits, horn zones, camera spots, tunnels, weather).
-#include "platform/engine/Component.h"
 #include "content/level/LevelDefinition.h"
+#include "platform/engine/Component.h"
 
 class LevelLayout : public rh::Component {
   RH_COMPONENT(LevelLayout)

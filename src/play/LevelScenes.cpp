@@ -5,10 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "content/level/LevelLoader.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "play/LevelBuilder.h"
-#include "content/level/LevelLoader.h"
 #include "train/TrainCatalog.h"
 
 namespace {

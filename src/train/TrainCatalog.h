@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/Math.h"
 #include "content/train/TrainMeshes.h"
+#include "platform/engine/Math.h"
 
 struct TrainLook {
   std::string style;      // "emu", "diesel", "intercity", "steam", "highspeed"

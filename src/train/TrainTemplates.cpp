@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "content/level/LevelMaterials.h"
+#include "content/train/TrainMeshes.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -12,9 +14,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
-#include "content/level/LevelMaterials.h"
 #include "train/TrainCollisionHandler.h"
-#include "content/train/TrainMeshes.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainWheels.h"
 #include "train/TrainWheelsScript.h"

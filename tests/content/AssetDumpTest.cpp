@@ -6,9 +6,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "content/sound/AudioClipLibrary.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/assets/AudioClipData.h"
+#include "platform/assets/Bitmap.h"
 #include "platform/assets/PngFile.h"
-#include "content/sprites/SpriteLibrary.h"
 #include "platform/assets/WavFile.h"
 
 namespace rh {
@@ -19,10 +20,10 @@ TEST(AssetDump, WritesEveryAsset) {
   if (!dir || !*dir) GTEST_SKIP() << "set RAILHEAD_ASSET_DUMP to a folder to write the assets there";
   std::filesystem::create_directories(dir);
   const std::filesystem::path root(dir);
-  for (const std::string& name : AudioClipLibrary::names())
-    EXPECT_TRUE(writeWav((root / (name + ".wav")).string(), *AudioClipLibrary::shared().get(name)));
-  for (const std::string& name : SpriteLibrary::names())
-    EXPECT_TRUE(writePng((root / (name + ".png")).string(), *SpriteLibrary::shared().get(name)));
+  for (const std::string& name : SoundClipRegistry::shared().names())
+    EXPECT_TRUE(writeWav((root / (name + ".wav")).string(), *SoundClipRegistry::shared().get(name)));
+  for (const std::string& name : SpriteRegistry::shared().names())
+    EXPECT_TRUE(writePng((root / (name + ".png")).string(), *SpriteRegistry::shared().get(name)));
 }
 
 }  // namespace

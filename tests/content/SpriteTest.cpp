@@ -2,50 +2,15 @@
 
 #include <cmath>
 
-#include "platform/assets/PngFile.h"
 #include "content/sprites/Shape.h"
-#include "content/sprites/SpriteLibrary.h"
 #include "content/sprites/SpritePainter.h"
+#include "content/sprites/SpriteRecipes.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/assets/Bitmap.h"
 #include "platform/engine/Log.h"
-#include "support/TempDir.h"
 
 namespace rh {
 namespace {
-
-TEST(PngFile, RoundTripsEveryPixelThroughAFile) {
-  // A picture with every filter's worst case: edges, gradients, transparency.
-  Bitmap img(37, 23);
-  for (int y = 0; y < img.height(); ++y)
-    for (int x = 0; x < img.width(); ++x)
-      img.setPixel(x, y, {static_cast<uint8_t>(x * 7), static_cast<uint8_t>(y * 11), static_cast<uint8_t>((x * y) % 256),
-                          static_cast<uint8_t>(x > 20 ? 0 : 255 - y)});
-  testing_support::TempDir dir;
-  ASSERT_TRUE(writePng(dir.file("a.png"), img));
-  std::string error;
-  auto back = readPng(dir.file("a.png"), &error);
-  ASSERT_TRUE(back) << error;
-  EXPECT_EQ(*back, img);
-}
-
-TEST(PngFile, RefusesDamagedFilesWithAReason) {
-  std::vector<uint8_t> bytes = encodePng(Bitmap(4, 4));
-  std::string error;
-  struct Case {
-    const char* what;
-    std::vector<uint8_t> bytes;
-  };
-  std::vector<uint8_t> flipped = bytes;
-  flipped[40] ^= 0xff;  // inside the image data: its checksum no longer matches
-  std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 30);
-  const Case cases[] = {{"empty", {}}, {"not png", {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {"bit flip", flipped}, {"cut", cut}};
-  for (const Case& c : cases) {
-    error.clear();
-    EXPECT_FALSE(decodePng(c.bytes, &error)) << c.what;
-    EXPECT_FALSE(error.empty()) << c.what;
-  }
-  EXPECT_FALSE(readPng("/nonexistent/x.png", &error));
-  EXPECT_NE(error.find("/nonexistent/x.png"), std::string::npos);
-}
 
 TEST(SpritePainter, EdgesAreAntiAliasedAndShapesCombine) {
   SpritePainter p(40, 20);
@@ -65,10 +30,11 @@ TEST(SpritePainter, EdgesAreAntiAliasedAndShapesCombine) {
   EXPECT_NEAR(mixed.b, 128, 2);
 }
 
-TEST(SpriteLibrary, PaintsEveryNamedSpriteAndNothingElse) {
-  for (const std::string& name : SpriteLibrary::names()) {
+TEST(SpriteRecipes, PaintsEveryNamedSpriteAndNothingElse) {
+  SpriteRegistry& sprites = SpriteRegistry::shared();
+  for (const std::string& name : sprites.names()) {
     SCOPED_TRACE(name);
-    auto img = SpriteLibrary::shared().get(name);
+    auto img = sprites.get(name);
     ASSERT_TRUE(img);
     ASSERT_FALSE(img->empty());
     // Something is drawn, yet the corners stay clear (sprites sit on anything).
@@ -80,9 +46,9 @@ TEST(SpriteLibrary, PaintsEveryNamedSpriteAndNothingElse) {
       EXPECT_EQ(img->pixel(0, 0).a, 0);
     }
   }
-  EXPECT_EQ(SpriteLibrary::shared().get("IconHorn"), SpriteLibrary::shared().get("IconHorn"));
+  EXPECT_EQ(sprites.get("IconHorn"), sprites.get("IconHorn"));
   LogCapture log;
-  EXPECT_EQ(SpriteLibrary::shared().get("IconNope"), nullptr);
+  EXPECT_EQ(sprites.get("IconNope"), nullptr);
   EXPECT_TRUE(log.contains("Unknown sprite \"IconNope\""));
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "content/ui/UiLayout.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -11,7 +12,6 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "play/LevelData.h"
-#include "content/ui/UiLayout.h"
 #include "presentation/ButtonAnims.h"
 #include "presentation/ElementMover.h"
 

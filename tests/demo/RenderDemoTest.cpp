@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "platform/render/GlTestWindow.h"
+#include "demo/RenderDemo.h"
 #include "platform/assets/PngFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/render/GlTestWindow.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSystem.h"
-#include "demo/RenderDemo.h"
 #include "support/TempDir.h"
 
 using namespace rh;

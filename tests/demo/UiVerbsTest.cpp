@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include "demo/UiDemo.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Variables.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/runner/Script.h"
-#include "demo/UiDemo.h"
 #include "platform/runner/UiVerbs.h"
 #include "platform/ui/Slider.h"
 

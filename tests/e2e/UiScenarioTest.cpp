@@ -4,9 +4,9 @@
 
 #include <fstream>
 
+#include "demo/UiDemo.h"
 #include "e2e/RunGame.h"
 #include "platform/runner/App.h"
-#include "demo/UiDemo.h"
 #include "platform/runner/UiVerbs.h"
 
 namespace {

@@ -8,12 +8,12 @@
 #include <set>
 #include <string>
 
+#include "content/level/LevelMaterials.h"
 #include "core/GlobalVariables.h"
 #include "platform/engine/World.h"
 #include "platform/physics/RailGuide.h"
 #include "platform/render/Light.h"
 #include "platform/ui/Slider.h"
-#include "content/level/LevelMaterials.h"
 #include "play/LevelScenes.h"
 #include "support/LevelTestScene.h"
 #include "support/TempDir.h"

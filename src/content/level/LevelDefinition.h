@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "content/level/LevelInfo.h"
+#include "content/level/TrackLayout.h"
 #include "core/Enumerations.h"
 #include "platform/engine/Math.h"
-#include "play/LevelData.h"
-#include "content/level/TrackLayout.h"
 
 enum class TrackSide { Left, Right };
 

@@ -1,8 +1,8 @@
 #pragma once
 // The few materials a level is drawn with. Most surfaces carry their colour
 // in their vertices and share `painted`, so the static batches stay few.
-#include "platform/render/Material.h"
 #include "content/level/LevelDefinition.h"
+#include "platform/render/Material.h"
 
 struct LevelMaterials {
   rh::MaterialPtr painted;   // lit, white: vertex colours show as they are

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/level/SceneryMeshes.h"
 #include "platform/assets/Extrusion.h"
 #include "platform/assets/MeshBuilders.h"
-#include "content/level/SceneryMeshes.h"
 
 using rh::Color;
 using rh::MeshData;

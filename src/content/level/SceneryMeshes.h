@@ -2,8 +2,8 @@
 // The level's scenery models, made from primitives with their colours in the
 // vertices (so most of a level shares one material and batches into few
 // draws). Each stands on its origin, +Y up, facing +Z; sizes in metres.
-#include "platform/assets/MeshData.h"
 #include "content/Noise.h"
+#include "platform/assets/MeshData.h"
 
 namespace scenery {
 

@@ -6,8 +6,8 @@
 // on; meshes() cuts it into chunks, finer near the line.
 #include <vector>
 
-#include "platform/assets/MeshData.h"
 #include "content/level/LevelDefinition.h"
+#include "platform/assets/MeshData.h"
 
 class Terrain {
  public:

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "content/level/SceneryMeshes.h"
+#include "content/level/Terrain.h"
 #include "platform/assets/Extrusion.h"
 #include "platform/assets/MeshBuilders.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailTrack.h"
-#include "content/level/SceneryMeshes.h"
-#include "content/level/Terrain.h"
 
 using rh::Color;
 using rh::MeshData;

@@ -6,10 +6,10 @@
 // portals, buffer stops at the ends.
 #include <vector>
 
-#include "platform/assets/Extrusion.h"
 #include "content/level/LevelDefinition.h"
 #include "content/level/LevelMaterials.h"
 #include "content/level/MeshBins.h"
+#include "platform/assets/Extrusion.h"
 
 namespace rh {
 class GameObject;

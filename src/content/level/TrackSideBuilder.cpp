@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "content/level/SceneryMeshes.h"
+#include "content/level/Terrain.h"
 #include "platform/assets/Extrusion.h"
 #include "platform/assets/MeshBuilders.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/render/MeshRenderer.h"
-#include "content/level/SceneryMeshes.h"
-#include "content/level/Terrain.h"
 
 using rh::Color;
 using rh::MeshData;

@@ -4,8 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "content/sound/Instruments.h"
 #include "content/Noise.h"
+#include "content/sound/Instruments.h"
 #include "content/sound/Reverb.h"
 #include "content/sound/SoundBuffer.h"
 #include "content/sound/SynthMath.h"

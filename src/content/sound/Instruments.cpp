@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "content/sound/Biquad.h"
 #include "content/Noise.h"
+#include "content/sound/Biquad.h"
 #include "content/sound/StateVariableFilter.h"
 #include "content/sound/SynthMath.h"
 

@@ -4,9 +4,9 @@
 #include <array>
 #include <cmath>
 
+#include "content/Noise.h"
 #include "content/sound/Biquad.h"
 #include "content/sound/Instruments.h"
-#include "content/Noise.h"
 #include "content/sound/Reverb.h"
 #include "content/sound/SoundBuffer.h"
 #include "content/sound/StateVariableFilter.h"

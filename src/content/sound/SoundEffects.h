@@ -1,6 +1,6 @@
 #pragma once
 // The game's sound effects, synthesized. Each call makes the clip afresh and
-// always the same (seeded noise); AudioClipLibrary caches them by name.
+// always the same (seeded noise); the sound clip registry caches them by name.
 #include "platform/assets/AudioClipData.h"
 
 namespace rh::sounds {

@@ -1,5 +1,5 @@
 #pragma once
-// The interface's pictures, painted from shapes. SpriteLibrary keeps them by name.
+// The interface's pictures, painted from shapes. The sprite registry keeps them by name.
 #include "platform/assets/Bitmap.h"
 
 namespace rh::sprites {

@@ -4,9 +4,9 @@
 // hands out a straight-alpha Bitmap at the end.
 #include <vector>
 
-#include "platform/assets/Bitmap.h"
 #include "content/sprites/Paint.h"
 #include "content/sprites/Shape.h"
+#include "platform/assets/Bitmap.h"
 
 namespace rh {
 

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "core/Enumerations.h"
-#include "content/sprites/SpriteLibrary.h"
+#include "platform/assets/AssetRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/tween/Ease.h"
@@ -37,7 +37,7 @@ Vec2 vec2(const DataReader& r, const std::string& key, Vec2 fallback) {
 
 std::string sprite(const DataReader& r, const std::string& key) {
   const std::string name = r.string(key);
-  if (!rh::SpriteLibrary::has(name)) r.fail(key, "is not a sprite of the game, got \"" + name + "\"");
+  if (!rh::SpriteRegistry::shared().has(name)) r.fail(key, "is not a sprite of the game, got \"" + name + "\"");
   return name;
 }
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <map>
 
-#include "content/sound/AudioClipLibrary.h"
+#include "platform/assets/AssetRegistry.h"
 #include "platform/engine/Log.h"
 
 namespace rh {
@@ -66,8 +66,8 @@ AudioClipRef AudioClip::create(std::shared_ptr<const AudioClipData> data) {
 AudioClipRef AudioClip::named(std::string_view name) {
   // Order matters at exit, where these go in reverse: first the guard turns
   // away the sounds not yet begun, then the clips wait for the one being made,
-  // which writes into the library, which goes last.
-  static AudioClipLibrary& library = AudioClipLibrary::shared();
+  // which writes into the registry, which goes last.
+  static SoundClipRegistry& library = SoundClipRegistry::shared();
   static std::mutex making;
   static std::mutex mutex;
   static std::map<std::string, AudioClipRef, std::less<>> clips;
@@ -78,7 +78,7 @@ AudioClipRef AudioClip::named(std::string_view name) {
 
   std::lock_guard lock(mutex);
   if (auto it = clips.find(name); it != clips.end()) return it->second;
-  if (!AudioClipLibrary::has(name)) {
+  if (!library.has(name)) {
     Log::warning("no sound clip named '" + std::string(name) + "'");
     return nullptr;
   }

@@ -22,7 +22,7 @@ class AudioClip {
   // frames, a channel count other than 1 or 2, or a sample rate out of range.
   static AudioClipRef create(AudioClipData data);
   static AudioClipRef create(std::shared_ptr<const AudioClipData> data);
-  // A sound of the game's synthesized library (AudioClipLibrary), one clip
+  // A sound the game registered by name (SoundClipRegistry), one clip
   // per name for the whole run; null (and a warning) for an unknown name.
   // The sound is made in the background from the first ask, so a scene can
   // name its music at once and have it ready by the time it plays.

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/assets/AssetRegistry.h"
 #include "platform/assets/Bitmap.h"
-#include "content/sprites/SpriteLibrary.h"
 #include "platform/engine/Log.h"
 
 namespace rh {
@@ -59,12 +59,12 @@ unsigned GlTextureCache::get(const std::shared_ptr<const Bitmap>& image, bool re
 
 unsigned GlTextureCache::byName(const std::string& name, bool repeat) {
   if (name.empty() || unknown_.count(name)) return 0;
-  if (!SpriteLibrary::has(name)) {
+  if (!SpriteRegistry::shared().has(name)) {
     unknown_.insert(name);
     Log::warning("no texture named '" + name + "'; the surface is drawn without it");
     return 0;
   }
-  return get(SpriteLibrary::shared().get(name), repeat);
+  return get(SpriteRegistry::shared().get(name), repeat);
 }
 
 unsigned GlTextureCache::white() {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "AudioTestClips.h"
+#include "platform/assets/AssetRegistry.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
@@ -414,11 +415,18 @@ TEST(AudioClipTest, UnplayableDataIsRefusedByName) {
   }
 }
 
-TEST(AudioClipTest, LibraryClipsAreSharedByName) {
-  AudioClipRef a = AudioClip::named("ButtonClick");
+TEST(AudioClipTest, RegisteredClipsAreSharedByName) {
+  SoundClipRegistry::shared().add("TestBeep", [] {
+    AudioClipData d;
+    d.name = "TestBeep";
+    d.setSamples(std::vector<float>(441, 0.25f));
+    return d;
+  });
+  AudioClipRef a = AudioClip::named("TestBeep");
   ASSERT_TRUE(a);
-  EXPECT_EQ(a->name(), "ButtonClick");
-  EXPECT_EQ(AudioClip::named("ButtonClick"), a);
+  EXPECT_EQ(a->name(), "TestBeep");
+  EXPECT_EQ(a->frameCount(), 441u);
+  EXPECT_EQ(AudioClip::named("TestBeep"), a);
   LogCapture log;
   EXPECT_EQ(AudioClip::named("NoSuchSound"), nullptr);
   EXPECT_FALSE(log.lines().empty());

@@ -1,5 +1,6 @@
 #pragma once
-// Every interface picture of the game by name, painted on first use and kept.
+// Every interface picture of the game by name, registered with the engine's
+// sprite registry, which paints each on first use and keeps it.
 //
 //   Buttons (240 x 104): "ButtonGreen" "ButtonBlue" "ButtonOrange" "ButtonRed" "ButtonPurple" "ButtonGrey"
 //   Round buttons (128 x 128): "RoundButtonGreen" "RoundButtonBlue" "RoundButtonOrange" "RoundButtonRed"
@@ -13,31 +14,9 @@
 //   Coloured (128 x 128): "Lock" "StarFilled" "StarEmpty" "Coin"
 //
 // Images are RGBA8 with straight alpha, top row first.
-#include <memory>
-#include <mutex>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
-
-#include "platform/assets/Bitmap.h"
-
 namespace rh {
 
-class SpriteLibrary {
- public:
-  static SpriteLibrary& shared();
-
-  static const std::vector<std::string>& names();
-  static bool has(std::string_view name);
-
-  // The picture, painted on first use; null (with a warning naming it) for an unknown name.
-  std::shared_ptr<const Bitmap> get(std::string_view name);
-  void clear();
-
- private:
-  std::mutex mutex_;
-  std::unordered_map<std::string, std::shared_ptr<const Bitmap>> cache_;
-};
+// Adds every picture above to SpriteRegistry::shared().
+void registerSprites();
 
 }  // namespace rh

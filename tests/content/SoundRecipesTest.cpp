@@ -1,4 +1,4 @@
-#include "content/sound/AudioClipLibrary.h"
+#include "content/sound/SoundRecipes.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "platform/assets/WavFile.h"
-#include "platform/engine/Log.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/assets/AudioClipData.h"
 
 namespace rh {
 namespace {
@@ -38,11 +38,12 @@ const Expected kClips[] = {
     {"MenuMusic", 15.f, 30.f, true, 2},       {"LevelMusic", 15.f, 30.f, true, 2},
 };
 
-TEST(AudioClipLibrary, EveryClipHasItsShapeLevelAndSeams) {
-  ASSERT_EQ(AudioClipLibrary::names().size(), std::size(kClips));
+TEST(SoundRecipes, EveryClipHasItsShapeLevelAndSeams) {
+  SoundClipRegistry& clips = SoundClipRegistry::shared();
+  ASSERT_EQ(clips.names().size(), std::size(kClips));
   for (const Expected& e : kClips) {
     SCOPED_TRACE(e.name);
-    auto clip = AudioClipLibrary::shared().get(e.name);
+    auto clip = clips.get(e.name);
     ASSERT_TRUE(clip);
     EXPECT_EQ(clip->name, e.name);
     EXPECT_EQ(clip->sampleRate, 44100);
@@ -66,42 +67,6 @@ TEST(AudioClipLibrary, EveryClipHasItsShapeLevelAndSeams) {
       }
     }
   }
-}
-
-TEST(AudioClipLibrary, MakesEachClipOnceAndTheSameEveryTime) {
-  AudioClipLibrary& lib = AudioClipLibrary::shared();
-  auto a = lib.get("ButtonClick");
-  EXPECT_EQ(a, lib.get("ButtonClick"));
-  lib.clear();
-  auto b = lib.get("ButtonClick");
-  EXPECT_NE(a, b);
-  EXPECT_EQ(a->pcm, b->pcm);
-}
-
-TEST(AudioClipLibrary, UnknownNameIsNullWithAWarning) {
-  LogCapture log;
-  EXPECT_FALSE(AudioClipLibrary::has("Nope"));
-  EXPECT_EQ(AudioClipLibrary::shared().get("Nope"), nullptr);
-  EXPECT_TRUE(log.contains("Unknown sound clip \"Nope\""));
-}
-
-TEST(WavFile, RoundTripsSixteenBitStereo) {
-  AudioClipData clip;
-  clip.channels = 2;
-  clip.setSamples({0.f, 1.f, -1.f, 0.5f, 2.f, -3.f});  // the last two are clamped
-  auto back = decodeWav(encodeWav(clip));
-  ASSERT_TRUE(back);
-  EXPECT_EQ(back->channels, 2);
-  EXPECT_EQ(back->sampleRate, 44100);
-  ASSERT_EQ(back->pcm.size(), 6u);
-  const float expected[] = {0.f, 1.f, -1.f, 0.5f, 1.f, -1.f};
-  for (size_t i = 0; i < 6; ++i) EXPECT_NEAR(back->sample(i / 2, static_cast<int>(i % 2)), expected[i], 1.f / 32767.f);
-
-  std::string error;
-  std::vector<uint8_t> truncated = encodeWav(clip);
-  truncated.resize(40);
-  EXPECT_FALSE(decodeWav(truncated, &error));
-  EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

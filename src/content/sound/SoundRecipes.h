@@ -1,5 +1,6 @@
 #pragma once
-// Every sound of the game by name, synthesized on first use and kept.
+// Every sound of the game by name, registered with the engine's sound clip
+// registry, which synthesizes each on first use and keeps it.
 //
 //   "ButtonClick"    crisp tick of a button                      0.09 s
 //   "ButtonClick2"   rounder pop (level tiles, play)              0.16 s
@@ -20,34 +21,9 @@
 //
 // Loops are marked loopable and join seamlessly end to start. All clips are
 // 44100 Hz; the music is stereo, everything else mono (so it can be placed in 3D).
-#include <memory>
-#include <mutex>
-#include <string>
-#include <string_view>
-#include <unordered_map>
-#include <vector>
-
-#include "platform/assets/AudioClipData.h"
-
 namespace rh {
 
-class AudioClipLibrary {
- public:
-  // The one library of the process.
-  static AudioClipLibrary& shared();
-
-  // Every name it knows, in the order of the table above.
-  static const std::vector<std::string>& names();
-  static bool has(std::string_view name);
-
-  // The clip, made on first use; null (with a warning naming it) for an unknown name.
-  std::shared_ptr<const AudioClipData> get(std::string_view name);
-  // Forgets the clips made so far (clips still held elsewhere stay valid).
-  void clear();
-
- private:
-  std::mutex mutex_;
-  std::unordered_map<std::string, std::shared_ptr<const AudioClipData>> cache_;
-};
+// Adds every clip above to SoundClipRegistry::shared(), in the order above.
+void registerSoundClips();
 
 }  // namespace rh
