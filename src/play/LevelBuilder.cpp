@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <memory>
 
 #include "audio/GameSounds.h"
@@ -22,7 +21,6 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/tween/TweenSystem.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/UiSystem.h"
 #include "play/CatchTrainHandler.h"
 #include "play/GamePlayManager.h"
@@ -168,16 +166,10 @@ LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionP
   GameObject& director = world.createObject("Level");
   director.addComponent<GamePlayManager>();
   director.addComponent<LevelEnabler>();
-  auto& wiring = director.addComponent<LevelButtonWiring>();
+  director.addComponent<LevelButtonWiring>();  // wires every button of the names it routes
   auto& boarding = director.addComponent<CatchTrainHandler>();
   boarding.btnDoor = {world.find("DoorOpen", true), world.find("DoorClose", true)};
   director.addComponent<DesktopControls>();
-  // The wiring looks its buttons up by name and takes the first of each; the
-  // pop-ups repeat some names (Retry, Home), so the later ones are wired here.
-  std::map<std::string, int> seen;
-  // (A name the wiring does not route is ignored by it, so any repeat may be wired.)
-  for (rh::Button* b : world.findObjectsOfType<rh::Button>(true))
-    if (seen[b->gameObject().name()]++ > 0) b->listen(rh::PointerEventType::Click, wiring, "OnButtonClick");
   createSoundController(world, &director.transform());
 
   // ---- the trains ------------------------------------------------------------------------

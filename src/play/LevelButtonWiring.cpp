@@ -33,9 +33,6 @@ void doorSound(size_t which) {
 
 }  // namespace
 
-const char* const LevelButtonWiring::kButtons[] = {"PauseButton", "Resume", "Retry",  "Home",     "NextLevel",
-                                                   "Sound",       "CameraButton", "Light", "DoorOpen", "DoorClose"};
-
 void LevelButtonWiring::registerMethods(rh::Methods<LevelButtonWiring>& m) {
   m.add("OnButtonClick", &LevelButtonWiring::OnButtonClick);
 }

@@ -15,7 +15,8 @@ class LevelButtonWiring : public rh::Component {
  public:
   static void registerMethods(rh::Methods<LevelButtonWiring>& m);
   // The names this wiring listens to.
-  static const char* const kButtons[];
+  static constexpr const char* kButtons[] = {"PauseButton", "Resume", "Retry",    "Home",     "NextLevel",
+                                             "Sound",       "CameraButton", "Light", "DoorOpen", "DoorClose"};
 
   void onStart() override;
   // A tap on the button of that name.

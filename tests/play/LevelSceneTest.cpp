@@ -20,6 +20,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "play/GamePlayManager.h"
+#include "play/LevelButtonWiring.h"
 #include "play/LevelData.h"
 #include "play/LevelEnabler.h"
 #include "play/LevelScenes.h"
@@ -125,6 +126,28 @@ TEST_P(GameLevel, HasEveryObjectThePartsLookUp) {
   rh::Camera* camera = rh::Camera::main();
   ASSERT_TRUE(camera);
   EXPECT_TRUE(camera->gameObject().getComponent<CameraSmoothFollowWithRotation>()->enabled());
+}
+
+TEST_P(GameLevel, EveryRoutedButtonHasExactlyOneListener) {
+  registerLevelScenes(world);
+  ASSERT_TRUE(world.loadScene(GetParam()));
+  world.tick(kFrame);
+  // A second listener would route every press twice: two clicks heard, two scene loads asked for.
+  std::map<std::string, int> routed;
+  for (const char* name : LevelButtonWiring::kButtons) routed[name] = 0;
+  for (const rh::Button* b : world.findObjectsOfType<rh::Button>(true)) {
+    const std::string& name = b->gameObject().name();
+    const size_t listeners = b->listenerCount(rh::PointerEventType::Click);
+    if (routed.count(name)) {
+      ++routed[name];
+      EXPECT_EQ(listeners, 1u) << name;
+    } else {
+      EXPECT_EQ(listeners, 0u) << name << " is not routed, yet something listens to it";
+    }
+  }
+  for (const auto& [name, buttons] : routed) EXPECT_GT(buttons, 0) << name;
+  EXPECT_GT(routed["Home"], 1) << "the pop-ups each have a Home button";
+  EXPECT_GT(routed["Retry"], 1) << "the pop-ups each have a Retry button";
 }
 
 TEST_P(GameLevel, EveryPlainVersionOfSceneryHasItsDetailedOneAtTheSameSpot) {
