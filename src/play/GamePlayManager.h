@@ -64,32 +64,59 @@ class GamePlayManager : public rh::Component {
   rh::Color _cColorForNormalText{1, 1, 1, 1};
   rh::Color _cColorForWaringText{1, 0, 0, 1};
 
+  // Fields other components read or write say who writes them and in which
+  // phase of the frame (World.h): input (presses and releases), physics
+  // (trigger events of the track volumes), frame (onUpdate), delayed (named
+  // calls), after frame (onLateUpdate). The rest only the director writes.
+
   // ---- level flow -------------------------------------------------------------
   // The state a delayed hold lands in.
   eGAME_STATE _ExitState = eGAME_STATE::Pause;
+  // A lesson card is up. Written by ChangeInstructionState, which the brake
+  // button (input, in the brake lesson) and the director call; read by the
+  // brake button and the button wiring (input).
   bool IsInstructionAvlaiable = false;
-  // While the tutorial-complete pop-up is up the sliders and buttons do nothing.
+  // While the tutorial-complete pop-up is up the sliders and buttons do
+  // nothing. The director writes it; the button wiring reads it (input).
   bool isTutorialCompletePopUpShow = false;
   int iCameraCurrentView = 0;
   // The view to go back to after a station stop or a static camera.
   int cameraOldTag = 0;
   // A static camera volume holds the camera: the camera button does nothing.
   bool isStaticCamera = false;
-  // What the station and on-place views look at.
+  // What the station and on-place views look at. Written by the static
+  // camera hook (physics); read by the follow camera (after frame).
   rh::ObjectRef _currentTraget;
   bool mb_IsStationLeftSide = true;
   int _iCurrentStationIndex = 0;
+  // Written by the "Light" button (input).
   bool isLightsOn = false;
-  // Inside a tunnel: the free view ignores drags.
+  // Inside a tunnel: the free view ignores drags. Written by the tunnel hook
+  // (physics); read by the follow camera (after frame).
   bool isTrainOnTunnel = false;
 
   // ---- driving ----------------------------------------------------------------
-  // The throttle the train reads: the accelerator's value (0..1), -1 while
-  // the brake button is pressed.
+  // The throttle, which the train reads (after frame) and multiplies with its
+  // top speed. Written by the director's slider read (frame, every frame in
+  // every state: the accelerator's value 0..1, 0 in reverse for a slider at or
+  // below 0) and by the brake button's press (input: -1, or 0 in the brake
+  // lesson). The press comes earlier in the frame and also sets the slider to
+  // 0, so the same frame's read replaces its -1 with 0 before the train reads
+  // the throttle: the brake stops the train through mb_IsBreak, and a -1
+  // would give the same top speed of 0 anyway.
   float f_DiffInSpeed = 0;
+  // Read by the train (after frame) and the wheels (frame). Written by the
+  // brake and reverse buttons (input: set on press, cleared on release) and
+  // by the end of the reverse button's brake pulse (delayed: pickup).
   bool mb_IsBreak = false;
+  // The branch the coming switch wants. Written by the switch hook
+  // ResetDirectionChangeValue (physics); read by the direction slider's read
+  // (frame), which throws the switch and disarms it.
   eDIRECTION_TO_CHANGE mDirectionToChange = eDIRECTION_TO_CHANGE::None;
   int mi_DirectionChangeArrayVal = 0;
+  // A horn zone is armed. Written by the horn zone hook OnResetHornBool
+  // (physics) and cleared by OnHornClick, which the held horn button calls
+  // (frame).
   bool mb_HornEnabled = false;
   // World height of the warning label when the last message started.
   float OnWarningTextYPosition = 0;
@@ -99,6 +126,8 @@ class GamePlayManager : public rh::Component {
   static inline bool& crowdSnd = EngineSoundFlags::crowdSnd;
 
   // ---- XP and stars -------------------------------------------------------------
+  // Written by the director's accrual (frame), the horn bonus (frame) and the
+  // horn zone and signal penalties (physics).
   int mi_XPPoint = 0;
   float mf_TimerToCalculateXP = 0;
   float mf_TimerTargetToCalculateXP = 1.0f;

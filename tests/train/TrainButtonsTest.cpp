@@ -44,6 +44,10 @@ TEST(BrakeButton, BrakesWhileHeldOnlyWhileDrivingAndOnlyInItsOwnLesson) {
     EXPECT_FLOAT_EQ(level.accelerator().value(), c.brakes ? 0.f : 0.6f) << c.name;
     EXPECT_EQ(SoundController::Instance()->_BreakSource->isPlaying(), c.brakes) << c.name;
     EXPECT_EQ(GlobalVariables::mInsState, c.lessonAfter) << c.name;
+    // The next read of the slider replaces the brake's throttle before the train reads it.
+    level.frame();
+    EXPECT_FLOAT_EQ(d.f_DiffInSpeed, c.brakes ? 0.f : 0.6f) << c.name;
+    EXPECT_EQ(d.mb_IsBreak, c.brakes) << c.name;
     level.release("Brake");
     EXPECT_FALSE(d.mb_IsBreak) << c.name;
     EXPECT_FALSE(SoundController::Instance()->_BreakSource->isPlaying()) << c.name;
