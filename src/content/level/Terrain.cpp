@@ -225,10 +225,19 @@ float Terrain::heightNear(float x, float z, const Near& near) const {
     // Keep the valley floor flat enough for the river.
     for (const Valley& v : valleys_) h = std::max(h, v.floorY - 0.2f);
   }
-  for (const Flat& f : flats_) {
-    const float dist = glm::length(Vec2(x, z) - f.centre);
-    h = glm::mix(f.height, h, smoothstep(f.radius, f.radius + 30.f, dist));
-  }
+  auto level = [&](bool coveringLine) {
+    for (const Flat& f : flats_) {
+      if (f.coversLine != coveringLine) continue;
+      const float dist = glm::length(Vec2(x, z) - f.centre);
+      h = glm::mix(f.height, h, smoothstep(f.radius, f.radius + 30.f, dist));
+    }
+  };
+  level(false);
+  // A flat beside the line (a platform's back, a village) reaches the line
+  // with its blend and would bury the bed under ground at its own height:
+  // the ground by the line stays at the bed and banks up from its foot.
+  if (!bridged) h = std::min(h, near.trackY - kBedDepth + kBedBank * std::max(0.f, near.distance - kBedHalfWidth));
+  level(true);
   for (const TunnelPlace& t : level_.tunnels) {
     if (!near.mainLine || near.at < t.from - 60 || near.at > t.to + 60 || near.distance > 160) continue;
     const float outside = std::max(t.from - near.at, near.at - t.to);

@@ -13,6 +13,8 @@ class Terrain {
  public:
   static constexpr float kChunk = 64.f;        // metres; the renderer batches per cell of this size
   static constexpr float kBedDepth = 1.1f;     // ground under the track, below the rail tops
+  static constexpr float kBedHalfWidth = 3.5f;  // the bed reaches this far either side of the line
+  static constexpr float kBedBank = 0.6f;       // rise per metre of ground that flats raise beside the bed
   static constexpr float kTunnelCover = 9.5f;  // the hill over a tunnel, above the rail tops
   static constexpr float kPortalDepth = 9.f;   // how far a portal's block reaches into its hill
 
@@ -26,6 +28,9 @@ class Terrain {
     rh::Vec2 centre;
     float radius = 0;
     float height = 0;
+    // A road crossing the line is meant to level the ground over the bed;
+    // every other flat leaves the bed alone.
+    bool coversLine = false;
   };
 
   explicit Terrain(const LevelDefinition& level);

@@ -89,7 +89,7 @@ void TrackSideBuilder::plan() {
   }
   for (const CrossingPlace& c : level_.crossings) {
     const Spot spot = beside(c.at, 0);
-    terrain_.addFlat({{spot.position.x, spot.position.z}, 9.f, spot.position.y - 0.35f});
+    terrain_.addFlat({{spot.position.x, spot.position.z}, 9.f, spot.position.y - 0.35f, true});
   }
 }
 
