@@ -1,7 +1,6 @@
 #include "core/GameManager.h"
 
 #include <climits>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -15,7 +14,17 @@ namespace {
 const std::string kFirstRunMarker = "PlayerPref";
 const std::string kTrains = "TRAINS";
 const std::string kVideoCountPrefix = "VideoCountTrain";
-constexpr int kFirstRunVideoCounts[] = {0, 5, 6, 7, 8};
+
+struct FirstRunValue {
+  const char* key;
+  int value;
+};
+// Written in this order, all in one transaction.
+constexpr FirstRunValue kFirstRunValues[] = {
+    {"TutorialComplete", 0}, {"sTotalCoinsAvaliable", 2500}, {"bestDistance", 0}, {"PlayerPref", -1},
+    {"VideoCountTrain0", 0}, {"VideoCountTrain1", 5},        {"VideoCountTrain2", 6}, {"VideoCountTrain3", 7},
+    {"VideoCountTrain4", 8}, {"RateUs", 0},                  {"YouTube", 0},          {"CurrentTrain", 0},
+};
 }  // namespace
 
 GameManager* GameManager::Instance() { return rh::InstanceOf<GameManager>::get(); }
@@ -36,25 +45,41 @@ void GameManager::RegisterGameStates() {
 
 void GameManager::SetToPreferences() {
   rh::Preferences& prefs = world().prefs();
-  if (prefs.getInt(kFirstRunMarker) != 0) return;
-  prefs.setInt("TutorialComplete", 0);
-  prefs.setInt(CoinBalance::kKey, 2500);
-  prefs.setInt("bestDistance", 0);
-  prefs.setInt(kFirstRunMarker, -1);
-  for (int i = 0; i < static_cast<int>(std::size(kFirstRunVideoCounts)); ++i)
-    prefs.setInt(kVideoCountPrefix + std::to_string(i), kFirstRunVideoCounts[i]);
-  prefs.setInt("RateUs", 0);
-  prefs.setInt("YouTube", 0);
-  prefs.setInt("CurrentTrain", 0);
-  rh::Log::info("First-run progress values written");
+  // A marker that is set (not 0) and a store that has every first-run key is
+  // the usual start. Otherwise only what is missing is written: a store cut
+  // short by an older first start, or whose marker holds no usable number,
+  // keeps every value it has.
+  const bool markerSet = prefs.getInt(kFirstRunMarker) != 0;
+  std::vector<const FirstRunValue*> missing;
+  bool anyPresent = false;
+  for (const FirstRunValue& v : kFirstRunValues) {
+    const bool present = prefs.hasKey(v.key) && (v.key != kFirstRunMarker || markerSet);
+    if (!present) missing.push_back(&v);
+    anyPresent |= prefs.hasKey(v.key);
+  }
+  if (missing.empty()) return;
+  prefs.writeTogether([&] {
+    for (const FirstRunValue* v : missing) prefs.setInt(v->key, v->value);
+  });
+  if (!anyPresent) {
+    rh::Log::info("First-run progress values written");
+    return;
+  }
+  std::string names;
+  for (const FirstRunValue* v : missing) names += (names.empty() ? "\"" : ", \"") + std::string(v->key) + "\"";
+  rh::Log::warning("The progress store lacked " + names + ": wrote their first-run values and kept every other value");
 }
 
 void GameManager::GetFromPreferences() {
-  SetToPreferences();
-  if (world().prefs().hasKey(kTrains))
-    GetCurrentValueFromDB();
-  else
-    SetInitialValueToPreference();
+  // A first start writes its values and the first trains record together, so
+  // a kill part-way leaves all of them or none.
+  world().prefs().writeTogether([this] {
+    SetToPreferences();
+    if (world().prefs().hasKey(kTrains))
+      GetCurrentValueFromDB();
+    else
+      SetInitialValueToPreference();
+  });
   totalCoins = CoinBalance(world().prefs()).balance();
   bestDistance = world().prefs().getInt("bestDistance");
 }

@@ -1,5 +1,6 @@
 // The player's progress through GameManager, against a real store file.
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <climits>
 #include <memory>
@@ -42,6 +43,14 @@ class Progress : public testing::Test {
   // The file as another connection reads it: what survives the run.
   std::unique_ptr<rh::SqlitePreferences> onDisk() { return rh::SqlitePreferences::open(path()); }
   std::string path() const { return dir_.file(file_); }
+  // Writes into the file behind the game's back, as another tool would.
+  void rawSql(const std::string& sql) {
+    world_.reset();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(path().c_str(), &db), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+    sqlite3_close(db);
+  }
 
   testing_support::TempDir dir_;
   std::string file_ = "prefs.db";
@@ -97,6 +106,73 @@ TEST_F(Progress, ALaterStartFindsEverythingAsThePlayerLeftIt) {
   EXPECT_EQ(prefs().getString("TRAINS"), "1#0#0#0#0");
   EXPECT_EQ(third.TRAINS, (Trains{"1", "0", "0", "0", "0"}));
   EXPECT_EQ(prefs().getInt("sTotalCoinsAvaliable"), 777);
+}
+
+// Each leaves progress that must survive: a marker that holds no usable int,
+// or a store an older first start left without its later keys.
+TEST_F(Progress, AStartNeverWritesFirstRunValuesOverProgressThatExists) {
+  struct Case {
+    const char* name;
+    const char* sql;
+    const char* warned;  // a part of the one warning this start gives
+  };
+  const Case cases[] = {
+      {"marker as text", "UPDATE prefs SET value = '-1' WHERE key = 'PlayerPref'", "holds the text '-1'"},
+      {"marker as a real", "UPDATE prefs SET value = -1.0 WHERE key = 'PlayerPref'", "holds the real number -1"},
+      {"marker as NULL", "UPDATE prefs SET value = NULL WHERE key = 'PlayerPref'", "lacked \"PlayerPref\""},
+      {"marker as 0", "UPDATE prefs SET value = 0 WHERE key = 'PlayerPref'", "lacked \"PlayerPref\""},
+      {"marker as a word", "UPDATE prefs SET value = 'yes' WHERE key = 'PlayerPref'", "lacked \"PlayerPref\""},
+      {"later keys missing", "DELETE FROM prefs WHERE key IN ('VideoCountTrain3', 'VideoCountTrain4', 'CurrentTrain')",
+       "lacked \"VideoCountTrain3\", \"VideoCountTrain4\", \"CurrentTrain\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    start(std::string(c.name) + ".db");
+    prefs().setInt("sTotalCoinsAvaliable", 99999);
+    prefs().setString("TRAINS", "1#1#0#0#0");
+    prefs().setInt("VideoCountTrain2", 2);
+    prefs().setInt("RateUs", 4);
+    rawSql(c.sql);
+
+    rh::LogCapture log;
+    GameManager& gm = start(std::string(c.name) + ".db");
+    EXPECT_FALSE(log.contains("First-run progress values written"));
+    size_t warnings = 0;
+    bool named = false;
+    for (const auto& l : log.lines()) {
+      warnings += l.level == rh::LogLevel::Warning;
+      named |= l.text.find(c.warned) != std::string::npos;
+    }
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_TRUE(named);
+    EXPECT_EQ(gm.totalCoins, 99999);
+    EXPECT_EQ(gm.TRAINS, (Trains{"1", "1", "0", "0", "0"}));
+    auto disk = onDisk();
+    EXPECT_EQ(disk->getInt("sTotalCoinsAvaliable"), 99999);
+    EXPECT_EQ(disk->getInt("VideoCountTrain2"), 2);
+    EXPECT_EQ(disk->getInt("RateUs"), 4);
+    EXPECT_EQ(disk->getInt("VideoCountTrain3"), 7);  // present, or given back its first-run value
+    EXPECT_EQ(disk->getInt("VideoCountTrain4"), 8);
+    EXPECT_NE(disk->getInt("PlayerPref"), 0);
+    EXPECT_EQ(disk->keys().size(), 13u);
+
+    // Mended or read as it is: the next start is a quiet one.
+    rh::LogCapture next;
+    start(std::string(c.name) + ".db");
+    EXPECT_EQ(prefs().getInt("sTotalCoinsAvaliable"), 99999);
+    EXPECT_FALSE(next.contains("First-run progress values written"));
+  }
+}
+
+TEST_F(Progress, CoinsBeyondTheIntRangeArePinnedNotWrapped) {
+  start();
+  rawSql("UPDATE prefs SET value = 3000000000 WHERE key = 'sTotalCoinsAvaliable'");
+  GameManager& gm = start();
+  EXPECT_EQ(gm.totalCoins, INT_MAX);
+  rawSql("UPDATE prefs SET value = -3000000000 WHERE key = 'sTotalCoinsAvaliable'");
+  EXPECT_EQ(start().totalCoins, INT_MIN);
+  rawSql("UPDATE prefs SET value = '2600' WHERE key = 'sTotalCoinsAvaliable'");
+  EXPECT_EQ(start().totalCoins, 2600);
 }
 
 TEST_F(Progress, BuyingATrain) {

@@ -1,6 +1,7 @@
 #pragma once
 // The key-value store that keeps the player's progress: ints and strings.
 // Reads of absent keys give 0 or the empty string. Writes are visible at once.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,6 +18,13 @@ class Preferences {
   virtual void setString(const std::string& key, const std::string& value) = 0;
   virtual void deleteKey(const std::string& key) = 0;
   virtual std::vector<std::string> keys() const = 0;
+
+  // The writes made inside `writes` are stored together: a crash or a kill
+  // leaves all of them or none. Calls may nest; the outermost one stores.
+  virtual void writeTogether(const std::function<void()>& writes) { writes(); }
+  // Another chance for writes a busy file refused earlier. Called once a
+  // frame; it never waits long and does nothing when no write is waiting.
+  virtual void retryPendingWrites() {}
 };
 
 // For tests and for runs that must not touch the player's file.

@@ -163,6 +163,7 @@ int App::runLoop(const std::vector<ScriptCommand>& commands) {
         Log::warning(options_.script + ":" + std::to_string(c.line) + ": " + *warning);
     }
     world_.tick(static_cast<float>(dt));
+    world_.prefs().retryPendingWrites();
     simTime += dt;
     if (trace_) {
       trace_->afterFrame(world_);

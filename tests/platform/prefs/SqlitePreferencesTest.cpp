@@ -2,18 +2,22 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -41,6 +45,58 @@ std::vector<std::string> asideFiles(const fs::path& dir) {
   for (const auto& e : fs::directory_iterator(dir))
     if (e.path().filename().string().find(".corrupt-") != std::string::npos) out.push_back(e.path().string());
   return out;
+}
+
+// Another process that holds the store's write lock until it is let go.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& path) {
+    int ready[2];
+    if (pipe(ready) != 0 || pipe(release_) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(ready[0]);
+      close(release_[1]);
+      sqlite3* db = nullptr;
+      if (sqlite3_open(path.c_str(), &db) != SQLITE_OK ||
+          sqlite3_exec(db, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO prefs VALUES('other', 1)", nullptr, nullptr,
+                       nullptr) != SQLITE_OK)
+        _exit(2);
+      const char yes = 'y';
+      if (write(ready[1], &yes, 1) != 1) _exit(3);
+      char any;
+      if (read(release_[0], &any, 1) < 0) _exit(4);  // until told, or until the test goes
+      sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+      sqlite3_close(db);
+      _exit(0);
+    }
+    close(ready[1]);
+    close(release_[0]);
+    char got = 0;
+    locked_ = read(ready[0], &got, 1) == 1;
+    close(ready[0]);
+  }
+  ~LockHolder() { release(); }
+  bool locked() const { return locked_; }
+  void release() {
+    if (pid_ <= 0) return;
+    const char go = 'g';
+    if (write(release_[1], &go, 1) != 1) kill(pid_, SIGKILL);
+    close(release_[1]);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int release_[2] = {-1, -1};
+  bool locked_ = false;
+};
+
+size_t countLevel(const LogCapture& log, LogLevel level) {
+  size_t n = 0;
+  for (const auto& l : log.lines()) n += l.level == level;
+  return n;
 }
 
 TEST(SqlitePreferences, ValuesRoundTripAndSurviveReopening) {
@@ -128,6 +184,144 @@ TEST(SqlitePreferences, AWriteIsOnDiskWhenTheProcessIsKilledRightAfter) {
   EXPECT_EQ(p->getInt("sTotalCoinsAvaliable"), 4321);
   EXPECT_EQ(p->getString("TRAINS"), "1#1#0#0#0");
   EXPECT_TRUE(asideFiles(dir.path()).empty());
+}
+
+TEST(SqlitePreferences, ABusyFileLosesNoWriteAndHoldsUpNoFrame) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  auto p = SqlitePreferences::open(path);
+  ASSERT_TRUE(p);
+  p->setInt("sTotalCoinsAvaliable", 100);
+
+  LogCapture log;
+  auto holder = std::make_unique<LockHolder>(path);
+  ASSERT_TRUE(holder->locked());
+  using Clock = std::chrono::steady_clock;
+  double slowestMs = 0;
+  for (int frame = 1; frame <= 120; ++frame) {
+    const auto begin = Clock::now();
+    p->setInt("sTotalCoinsAvaliable", 100 + frame);
+    p->setString("TRAINS", frame % 2 ? "1#1#0#0#0" : "1#0#1#0#0");
+    if (frame == 60) p->deleteKey("RateUs");
+    p->retryPendingWrites();
+    slowestMs = std::max(slowestMs, std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+    EXPECT_EQ(p->getInt("sTotalCoinsAvaliable"), 100 + frame);  // reads see what waits
+    if (frame == 80) holder.reset();                             // the other program lets go
+    if (frame < 80) {
+      EXPECT_GT(p->pendingWrites(), 0u);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(8));
+  }
+  EXPECT_LT(slowestMs, 50.0);
+  EXPECT_EQ(p->pendingWrites(), 0u);  // written at a retry soon after the lock went
+  EXPECT_EQ(countLevel(log, LogLevel::Warning), 1u);
+  EXPECT_EQ(countLevel(log, LogLevel::Error), 0u);
+
+  auto disk = SqlitePreferences::open(path);
+  EXPECT_EQ(disk->getInt("sTotalCoinsAvaliable"), 220);
+  EXPECT_EQ(disk->getString("TRAINS"), "1#0#1#0#0");
+  EXPECT_FALSE(disk->hasKey("other"));  // the other program's write was rolled back
+}
+
+TEST(SqlitePreferences, WritesKeptWhileTheFileIsBusyAreSavedWhenTheStoreCloses) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  auto p = SqlitePreferences::open(path);
+  ASSERT_TRUE(p);
+  LockHolder holder(path);
+  ASSERT_TRUE(holder.locked());
+  p->writeTogether([&] {
+    p->setInt("PlayerPref", -1);
+    p->setString("TRAINS", "1#0#0#0#0");
+  });
+  EXPECT_EQ(p->pendingWrites(), 2u);
+  std::thread letGo([&holder] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    holder.release();
+  });
+  p.reset();  // waits for the lock, up to a few seconds
+  letGo.join();
+  auto disk = SqlitePreferences::open(path);
+  EXPECT_EQ(disk->getInt("PlayerPref"), -1);
+  EXPECT_EQ(disk->getString("TRAINS"), "1#0#0#0#0");
+}
+
+TEST(SqlitePreferences, AStoreLockedAtStartIsReadForItsValuesWithOneWarning) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  {
+    auto p = SqlitePreferences::open(path);
+    p->setInt("sTotalCoinsAvaliable", 99999);
+    p->setString("TRAINS", "1#1#1#0#0");
+  }
+  LockHolder holder(path);
+  ASSERT_TRUE(holder.locked());
+  LogCapture log;
+  auto p = SqlitePreferences::open(path);
+  ASSERT_TRUE(p);
+  EXPECT_EQ(p->getInt("sTotalCoinsAvaliable"), 99999);
+  EXPECT_EQ(p->getString("TRAINS"), "1#1#1#0#0");
+  p->setInt("sTotalCoinsAvaliable", 100000);
+  EXPECT_EQ(countLevel(log, LogLevel::Warning), 1u);
+  holder.release();
+  p.reset();
+  EXPECT_EQ(SqlitePreferences::open(path)->getInt("sTotalCoinsAvaliable"), 100000);
+}
+
+// Runs `check` in a child process that cannot write the store or its folder
+// (as an ordinary user: root writes any file), returning its exit code.
+int asReader(const testing_support::TempDir& dir, const std::function<int()>& check) {
+  chmod(dir.path().c_str(), 0755);
+  for (const auto& e : fs::directory_iterator(dir.path())) chmod(e.path().c_str(), 0444);
+  const pid_t child = fork();
+  if (child == 0) {
+    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(90);
+    _exit(check());
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 99;
+}
+
+TEST(SqlitePreferences, AReadOnlyStoreIsReadForItsValuesAndLeavesNothingBeside) {
+  testing_support::TempDir dir;
+  const std::string path = dir.file("prefs.db");
+  {
+    auto p = SqlitePreferences::open(path);
+    p->setInt("sTotalCoinsAvaliable", 99999);
+    p->setString("TRAINS", "1#1#0#0#0");
+  }
+  const std::string before = readAll(path);
+  const int code = asReader(dir, [&] {
+    LogCapture log;
+    auto p = openPreferences(path);
+    auto* store = dynamic_cast<SqlitePreferences*>(p.get());
+    if (!store) return 1;
+    if (store->canSave()) return 2;
+    if (p->getInt("sTotalCoinsAvaliable") != 99999 || p->getString("TRAINS") != "1#1#0#0#0") return 3;
+    p->setInt("sTotalCoinsAvaliable", 5);  // kept for the run, never written
+    if (p->getInt("sTotalCoinsAvaliable") != 5) return 4;
+    p.reset();
+    if (countLevel(log, LogLevel::Warning) != 1 || countLevel(log, LogLevel::Error) != 0) return 5;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+}
+
+TEST(SqlitePreferences, APathThatIsNotARegularFileIsRefusedAndLeftAlone) {
+  testing_support::TempDir dir;
+  const std::string fifo = dir.file("pipe");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directories(dir.path() / "folder");
+  for (const std::string& path : {std::string("/dev/null"), std::string("/dev/full"), fifo, dir.file("folder")}) {
+    SCOPED_TRACE(path);
+    LogCapture log;
+    EXPECT_FALSE(SqlitePreferences::open(path));
+    EXPECT_TRUE(log.containsPrefix("Cannot use " + path + " as the preferences file: it is not a regular file"));
+    for (const char* side : {"-journal", "-wal", "-shm"}) EXPECT_FALSE(fs::exists(path + side));
+  }
 }
 
 // Each of these leaves a file at the path that is not a store of ours.
