@@ -54,6 +54,10 @@ TEST_F(UiVerbsTest, ArgumentsAreCheckedWhenTheScriptIsRead) {
       {"0 mouse click 1 2", "'mouse' takes down, move or up, got 'click'"},
       {"0 mouse move 1", "'mouse' takes 3 argument(s), got 2"},
       {"0 slider Accelerometer fast", "'fast' is not a number"},
+      {"0 slider Accelerometer nan", "'nan' is not a number"},
+      {"0 slider Accelerometer -inf", "'-inf' is not a number"},
+      {"0 touch down 1 1e99 2", "'1e99' is not a number"},
+      {"0 mouse move 1 NaN", "'NaN' is not a number"},
   };
   for (const auto& [line, reason] : bad) EXPECT_EQ(parseError(line), reason) << line;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <unordered_set>
 
 namespace rh {
@@ -64,6 +65,8 @@ bool Input::keyDown(std::string_view name) const { return keysDown_.count(normal
 bool Input::keyUp(std::string_view name) const { return keysUp_.count(normalKey(name)) > 0; }
 
 void Input::feedTouch(int64_t id, TouchAction action, float x, float y) {
+  // A position that is no number would hit nothing and stay in the deltas.
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
   Event e;
   e.kind = EventKind::Touch;
   e.id = id;
@@ -73,7 +76,7 @@ void Input::feedTouch(int64_t id, TouchAction action, float x, float y) {
 }
 
 void Input::feedMouseButton(int button, bool isDown, float x, float y) {
-  if (!validButton(button)) return;
+  if (!validButton(button) || !std::isfinite(x) || !std::isfinite(y)) return;
   Event e;
   e.kind = EventKind::Button;
   e.id = button;
@@ -84,6 +87,7 @@ void Input::feedMouseButton(int button, bool isDown, float x, float y) {
 }
 
 void Input::feedMouseMove(float x, float y) {
+  if (!std::isfinite(x) || !std::isfinite(y)) return;
   Event e;
   e.kind = EventKind::Move;
   e.position = {x, y};

@@ -1,15 +1,17 @@
 #include "platform/runner/Options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 
 namespace rh {
 namespace {
 
+// A finite number and nothing else: "nan", "inf" and "1e999" are refused.
 bool toDouble(const std::string& s, double& out) {
   char* end = nullptr;
   out = std::strtod(s.c_str(), &end);
-  return !s.empty() && end && *end == '\0';
+  return !s.empty() && end && *end == '\0' && std::isfinite(out);
 }
 
 bool toLong(const std::string& s, long& out) {
@@ -17,12 +19,21 @@ bool toLong(const std::string& s, long& out) {
   return ec == std::errc() && p == s.data() + s.size();
 }
 
+// WIDTHxHEIGHT, two whole numbers and nothing after them.
+bool toSize(const std::string& s, int& w, int& h) {
+  const char* end = s.data() + s.size();
+  const auto [x, ec1] = std::from_chars(s.data(), end, w);
+  if (ec1 != std::errc() || x == end || *x != 'x') return false;
+  const auto [p, ec2] = std::from_chars(x + 1, end, h);
+  return ec2 == std::errc() && p == end;
+}
+
 }  // namespace
 
 std::string optionsUsage() {
   return "usage: railhead [--scene NAME] [--headless] [--frames N | --seconds S] [--dt SECONDS]\n"
          "                [--script FILE] [--trace FILE] [--trace-every K] [--prefs PATH] [--seed N]\n"
-         "                [--screenshot FILE.png] [--size WxH] [--fullscreen] [--bench]\n";
+         "                [--screenshot FILE.png] [--size WxH] [--fullscreen] [--fps N] [--bench]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -52,6 +63,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       if (!value(o.trace)) return std::nullopt;
     } else if (a == "--prefs") {
       if (!value(o.prefs)) return std::nullopt;
+      if (o.prefs.empty()) {
+        error = "--prefs needs the path of the progress file, got an empty one";
+        return std::nullopt;
+      }
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return std::nullopt;
     } else if (a == "--frames") {
@@ -92,12 +107,19 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       o.seed = static_cast<unsigned>(s);
     } else if (a == "--size") {
       int w = 0, h = 0;
-      if (!value(v) || std::sscanf(v.c_str(), "%dx%d", &w, &h) != 2 || w < 64 || h < 64) {
-        if (error.empty()) error = "--size needs WIDTHxHEIGHT, got '" + v + "'";
+      if (!value(v) || !toSize(v, w, h) || w < 64 || h < 64 || w > 16384 || h > 16384) {
+        if (error.empty()) error = "--size needs WIDTHxHEIGHT, each 64 to 16384, got '" + v + "'";
         return std::nullopt;
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--fps") {
+      long n;
+      if (!value(v) || !toLong(v, n) || n < 0 || n > 1000) {
+        if (error.empty()) error = "--fps needs frames a second from 0 (no cap) to 1000, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.fps = static_cast<int>(n);
     } else if (a == "--help" || a == "-h") {
       error = optionsUsage();
       return std::nullopt;
@@ -111,6 +133,9 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
     return std::nullopt;
   }
   if (o.headless) o.fixedDt = true;
+  // A screenshot run with no end of its own takes its picture once the scene
+  // has settled.
+  if (!o.screenshot.empty() && !o.frames && !o.seconds) o.seconds = kScreenshotSettleSeconds;
   return o;
 }
 

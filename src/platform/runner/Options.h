@@ -6,6 +6,9 @@
 
 namespace rh {
 
+// Simulated seconds a screenshot run waits for its picture by default.
+constexpr double kScreenshotSettleSeconds = 3.0;
+
 struct Options {
   bool headless = false;           // no window, no sound; everything else the same
   std::string scene;               // scene to load after the first scene
@@ -19,9 +22,14 @@ struct Options {
   std::string prefs;               // --prefs PATH (else the player's data directory)
   unsigned seed = 1;               // --seed N
   std::string screenshot;          // --screenshot FILE.png: render, save the last frame, exit
+                                   // (after kScreenshotSettleSeconds unless --frames or --seconds)
   bool bench = false;              // --bench: run the built-in benchmark and print figures
   int width = 1280, height = 800;  // --size WxH
   bool fullscreen = false;
+  // --fps N: frames a second at most for a windowed run, 0 for no cap. Unset:
+  // the display's refresh rate, except for fixed-step and screenshot runs,
+  // which draw as fast as they can.
+  std::optional<int> fps;
   std::vector<std::string> rest;   // unrecognised arguments, reported as errors
 };
 

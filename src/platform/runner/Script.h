@@ -1,7 +1,11 @@
 #pragma once
-// Scenario scripts: one command per line, `<seconds> <verb> <args...>`, `#`
-// starts a comment. Times are unscaled simulation seconds since the run began,
-// so a script can act while the game is paused.
+// Scenario scripts: one command per line, `<seconds> <verb> <args...>`.
+// Words are split at spaces and tabs; a word in double quotes may hold spaces
+// and `#` (\" and \\ inside it stand for " and \). A `#` at the start of a
+// line or after a space starts a comment; inside a word it is part of it, so
+// `prefs TRAINS string 1#1#0#0#0` stores the whole record. Times are unscaled
+// simulation seconds since the run began, so a script can act while the game
+// is paused. A line that cannot be read stops the script before it runs.
 #include <functional>
 #include <map>
 #include <optional>
@@ -44,8 +48,12 @@ struct ScriptError {
   std::string file;
   int line = 0;
   std::string reason;
-  std::string message() const { return file + ":" + std::to_string(line) + ": " + reason; }
+  // Printable whatever bytes the script held.
+  std::string message() const;
 };
+
+// `text` with control bytes and broken UTF-8 shown as \xNN, cut to `max` bytes.
+std::string printableText(const std::string& text, size_t max = 200);
 
 // Reads and checks a whole script. On the first bad line returns the error.
 std::optional<ScriptError> parseScript(const std::string& path, const VerbTable& verbs,

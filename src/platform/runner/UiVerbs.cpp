@@ -1,5 +1,6 @@
 #include "platform/runner/UiVerbs.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -23,7 +24,7 @@ std::optional<float> number(const std::string& s) {
   if (s.empty()) return std::nullopt;
   char* end = nullptr;
   const float v = std::strtof(s.c_str(), &end);
-  if (!end || *end != '\0') return std::nullopt;
+  if (!end || *end != '\0' || !std::isfinite(v)) return std::nullopt;
   return v;
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
 
 namespace rh {
 
@@ -14,7 +15,15 @@ float Slider::sanitize(float v) const {
   return v;
 }
 
+bool Slider::refuses(float v) const {
+  if (std::isfinite(v)) return false;
+  Log::warning("Slider '" + gameObject().name() + "' keeps its value " + std::to_string(value_) + ": " +
+               std::to_string(v) + " is not a number it can take");
+  return true;
+}
+
 void Slider::setValue(float v) {
+  if (refuses(v)) return;
   v = sanitize(v);
   if (v == value_) {
     updateVisuals();
@@ -26,6 +35,7 @@ void Slider::setValue(float v) {
 }
 
 void Slider::setValueWithoutNotify(float v) {
+  if (refuses(v)) return;
   value_ = sanitize(v);
   updateVisuals();
 }

@@ -65,6 +65,9 @@ class Slider final : public Component {
 
  private:
   float sanitize(float v) const;
+  // NaN and infinities are refused with a warning: one would stay in the
+  // value, and in everything driven by it, for good.
+  bool refuses(float v) const;
   void updateVisuals();
 
   float value_ = 0;

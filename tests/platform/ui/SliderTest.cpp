@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "platform/engine/Log.h"
+
 #include "UiTestScene.h"
 
 namespace rh::test {
@@ -84,6 +88,23 @@ TEST_F(SliderTest, ValuesAreClampedAndRoundedAndOnlyChangesNotify) {
   s.finger(1, TouchAction::Down, at(0.9f));
   s.frame();
   EXPECT_EQ(slider->value(), 4.f);
+}
+
+TEST_F(SliderTest, ANonFiniteValueIsRefusedAndTheSliderStillWorks) {
+  slider->setValue(0.5f);
+  const size_t notified = s.router.values.size();
+  LogCapture log;
+  for (float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                    -std::numeric_limits<float>::infinity()}) {
+    slider->setValue(bad);
+    slider->setValueWithoutNotify(bad);
+    slider->setNormalizedValue(bad);
+    EXPECT_EQ(slider->value(), 0.5f);
+  }
+  EXPECT_EQ(s.router.values.size(), notified);
+  EXPECT_EQ(log.lines().size(), 9u);
+  slider->setValue(1);
+  EXPECT_EQ(slider->value(), 1.f);
 }
 
 TEST(SliderVertical, BottomToTopCountsUpTheScreen) {
