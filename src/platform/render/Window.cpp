@@ -4,7 +4,9 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <epoxy/gl.h>
 
 #include "platform/engine/Log.h"
@@ -50,13 +52,57 @@ std::string Window::keyName(int code) {
   return {};
 }
 
+namespace {
+
+bool isSet(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v;
+}
+
+// Shrinks a window that would not fit the usable desktop (the screen less its
+// panels and the window's frame), keeping its shape.
+void fitToDesktop(SDL_Window* window, int width, int height) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0 || usable.w <= 0 || usable.h <= 0)
+    return;
+  int top = 0, left = 0, bottom = 0, right = 0;
+  SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right);
+  const double scale = std::min({1.0, static_cast<double>(usable.w - left - right) / width,
+                                 static_cast<double>(usable.h - top - bottom) / height});
+  if (scale >= 1.0) return;
+  const int w = std::max(64, static_cast<int>(width * scale)), h = std::max(64, static_cast<int>(height * scale));
+  SDL_SetWindowSize(window, w, h);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  Log::info("window: " + std::to_string(width) + "x" + std::to_string(height) + " does not fit the desktop (" +
+            std::to_string(usable.w) + "x" + std::to_string(usable.h) + "); opened at " + std::to_string(w) + "x" +
+            std::to_string(h));
+}
+
+}  // namespace
+
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
   // Set before SDL starts: fingers and the mouse each report once, as themselves.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  // Left to itself SDL falls back to its offscreen driver when there is no
+  // display, and the game would run where nobody can see it.
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  const bool offscreenAsked = asked && std::string(asked) == "offscreen";
+  const bool offscreenAllowed = offscreenAsked || settings.offscreenWithoutDisplay;
+  const bool display = isSet("DISPLAY") || isSet("WAYLAND_DISPLAY");
+  if (!isSet("SDL_VIDEODRIVER") && !display && settings.offscreenWithoutDisplay)
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  const std::string noDisplay =
+      "there is no display to open the window on (DISPLAY and WAYLAND_DISPLAY are unset or cannot be reached); run "
+      "with --headless to play without a window, or with SDL_VIDEODRIVER=offscreen to draw off screen";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("SDL video cannot start: ") + SDL_GetError();
+    error = display || isSet("SDL_VIDEODRIVER") ? std::string("SDL video cannot start: ") + SDL_GetError() : noDisplay;
+    return nullptr;
+  }
+  if (std::string(SDL_GetCurrentVideoDriver()) == "offscreen" && !offscreenAllowed) {
+    error = noDisplay;
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -76,6 +122,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  w->onScreen_ = std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
+  // An off-screen frame is exactly the size asked for (screenshots).
+  if (w->onScreen_ && !settings.fullscreen) fitToDesktop(w->window_, settings.width, settings.height);
   w->context_ = SDL_GL_CreateContext(w->window_);
   if (!w->context_) {
     error = std::string("no OpenGL 3.3 core context: ") + SDL_GetError();
@@ -92,8 +141,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   // again, which costs more than drawing the triangles.
   mallopt(M_MMAP_THRESHOLD, 32 << 20);
   mallopt(M_TRIM_THRESHOLD, 256 << 20);
-  w->onScreen_ = std::string(SDL_GetCurrentVideoDriver()) != "offscreen";
-  if (settings.vsync) SDL_GL_SetSwapInterval(1);
+  w->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
+  if (!settings.vsync) SDL_GL_SetSwapInterval(0);
   SDL_EnableScreenSaver();
   Log::info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
@@ -106,6 +155,13 @@ Window::~Window() {
   if (context_) SDL_GL_DeleteContext(context_);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::refreshRate() const {
+  SDL_DisplayMode mode;
+  if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return 60;
 }
 
 Vec2 Window::drawableSize() const {

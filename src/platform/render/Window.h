@@ -24,12 +24,17 @@ struct WindowSettings {
   int width = 1280, height = 800;  // window size, in screen coordinates
   bool fullscreen = false;
   bool vsync = true;
+  // With no display, draw off screen rather than refuse to start: for runs
+  // that only take pictures. SDL_VIDEODRIVER=offscreen asks for it as well.
+  bool offscreenWithoutDisplay = false;
 };
 
 class Window {
  public:
   // Null, with the reason in `error`, when SDL video or a GL 3.3 core context
-  // cannot be had.
+  // cannot be had, or when there is no display and off-screen drawing was not
+  // asked for. A window on a screen is at most the usable desktop size,
+  // keeping the asked-for shape.
   static std::unique_ptr<Window> open(const WindowSettings& settings, std::string& error);
   ~Window();
   Window(const Window&) = delete;
@@ -42,6 +47,10 @@ class Window {
   void setFullscreen(bool on);
   // False for SDL's offscreen driver: such a window is never on a screen.
   bool isOnScreen() const { return onScreen_; }
+  // The refresh rate of the window's display, 60 where the driver does not say.
+  int refreshRate() const;
+  // Whether swaps wait for the display (the driver took the swap interval).
+  bool vsync() const { return vsync_; }
 
   // Hands the queued events to `input` (may be null) and the world.
   void pumpEvents(World& world, Input* input);
@@ -58,6 +67,7 @@ class Window {
   void* context_ = nullptr;
   bool awake_ = false;
   bool onScreen_ = true;
+  bool vsync_ = false;
 };
 
 }  // namespace rh

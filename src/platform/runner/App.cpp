@@ -88,13 +88,25 @@ bool App::initDevices() {
     window.width = options_.width;
     window.height = options_.height;
     window.fullscreen = options_.fullscreen;
-    // Screenshot and fixed-step runs draw their frames as fast as they can.
-    window.vsync = options_.screenshot.empty() && !options_.fixedDt;
+    // Screenshot and fixed-step runs draw their frames as fast as they can,
+    // unless --fps says otherwise; a played run waits for the display.
+    window.vsync = !options_.fps && options_.screenshot.empty() && !options_.fixedDt;
+    window.offscreenWithoutDisplay = !options_.screenshot.empty();
     auto render = RenderSystem::open(window);
     if (!render) return false;
     RenderSystem& r = world_.addSystem(std::move(render));
     setScreenshotWriter([&r](const std::string& path) { return r.saveScreenshot(path); });
+    // Where the driver's swaps do not wait for the display the loop rests
+    // instead; where they do, the rest is only a guard a little above the
+    // display's rate and never has to wait.
+    if (window.vsync) {
+      const int hz = r.window().refreshRate();
+      framePeriod_ = (r.window().vsync() ? 0.9 : 1.0) / hz;
+      Log::info("frames: at most " + std::to_string(hz) + " a second" +
+                (r.window().vsync() ? " (the display's refresh, vsync)" : " (the display's refresh)"));
+    }
   }
+  if (options_.fps && *options_.fps > 0) framePeriod_ = 1.0 / *options_.fps;
   return true;
 }
 
@@ -146,6 +158,7 @@ int App::runLoop(const std::vector<ScriptCommand>& commands) {
   double simTime = 0;
   auto last = Clock::now();
   bool wroteLast = false;
+  auto nextFrame = Clock::now();
   while (!world_.quitRequested()) {
     if (options_.frames && static_cast<long>(world_.time().frameCount) >= *options_.frames) break;
     if (options_.seconds && simTime >= *options_.seconds - 1e-9) break;
@@ -160,7 +173,7 @@ int App::runLoop(const std::vector<ScriptCommand>& commands) {
     while (next < commands.size() && commands[next].time <= simTime + 1e-9) {
       const ScriptCommand& c = commands[next++];
       if (auto warning = verbs_.run(c))
-        Log::warning(options_.script + ":" + std::to_string(c.line) + ": " + *warning);
+        Log::warning(printableText(options_.script) + ":" + std::to_string(c.line) + ": " + printableText(*warning));
     }
     world_.tick(static_cast<float>(dt));
     world_.prefs().retryPendingWrites();
@@ -170,6 +183,14 @@ int App::runLoop(const std::vector<ScriptCommand>& commands) {
       wroteLast = world_.time().frameCount % static_cast<uint64_t>(options_.traceEvery) == 0;
     }
     if (frameHook_) frameHook_(*this);
+    if (framePeriod_ > 0) {
+      nextFrame += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(framePeriod_));
+      const auto now = Clock::now();
+      if (nextFrame > now)
+        std::this_thread::sleep_until(nextFrame);
+      else
+        nextFrame = now;  // a late frame is not made up for by rushing the next ones
+    }
   }
   if (trace_ && !wroteLast) trace_->afterFrame(world_, true);
   if (!options_.screenshot.empty()) {

@@ -53,6 +53,7 @@ class App {
   std::function<void(App&)> frameHook_;
   std::function<bool(const std::string&)> screenshot_;
   std::string defaultScene_;
+  double framePeriod_ = 0;  // seconds a frame takes at least; 0: no cap
   std::unique_ptr<TraceWriter> trace_;
 };
 
