@@ -1,6 +1,6 @@
 #pragma once
 // The title page: shows the game's title for `loadTime` seconds, then loads
-// `sceneName`.
+// `sceneName`. When that scene cannot be loaded the run ends with exit code 1.
 #include <string>
 
 #include "platform/engine/Component.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "content/level/LevelLoader.h"
+#include "content/ui/UiLayout.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "play/LevelBuilder.h"
@@ -19,12 +20,18 @@ struct Checked {
   std::vector<TrainInfo> trains;
 };
 
+// Every data file the level is built from: a level with a broken interface
+// would be played without its controls.
 std::optional<std::string> read(const std::string& path, Checked& out) {
   std::string error;
   out.level = LevelLoader::load(path, error);
   if (!out.level) return error;
   out.trains = TrainCatalog::load(TrainCatalog::path(), error);
   if (out.trains.empty()) return error;
+  if (!UiLayout::check(UiLayout::path("hud"), error)) {
+    out = {};
+    return error;
+  }
   return std::nullopt;
 }
 

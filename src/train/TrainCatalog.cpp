@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <sstream>
 
+#include "content/AssetFolder.h"
 #include "platform/engine/DataFile.h"
 
 using rh::DataReader;
@@ -89,4 +90,4 @@ std::vector<TrainInfo> TrainCatalog::load(const std::string& path, std::string& 
   return parse(path, text.str(), error);
 }
 
-std::string TrainCatalog::path() { return std::string(RAILHEAD_ASSET_DIR) + "/trains/trains.json"; }
+std::string TrainCatalog::path() { return assetFolder() + "/trains/trains.json"; }

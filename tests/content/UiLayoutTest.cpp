@@ -76,6 +76,9 @@ TEST(UiLayout, ABrokenLayoutNamesItsLineAndFieldAndLeavesNothing) {
        "hud.json:2: canvases[0].elements[0].max: must be above \"min\""},
       {"{\"canvases\": [{\"name\": \"C\", \"elements\": [\n  {\"name\": \"T\", \"kind\": \"text\", \"colour\": \"#fff\"}]}]}",
        "hud.json:2: canvases[0].elements[0].colour: is not a field of an interface element"},
+      {"{\"canvases\": [{\"name\": \"C\", \"elements\": [\n  {\"name\": \"G\", \"kind\": \"group\", \"size\": [1e39, 5]}]}]}",
+       "hud.json:2: canvases[0].elements[0].size: must be a list of two numbers [x, y], each within -100000 to 100000, "
+       "got [1e+39,5]"},
   };
   for (const auto& c : cases) {
     rh::World world;
@@ -91,6 +94,33 @@ TEST(UiLayout, TheGameHudBuilds) {
   rh::World world;
   std::string error;
   EXPECT_TRUE(UiLayout::build(world, nullptr, UiLayout::path("hud"), {}, error)) << error;
+  EXPECT_TRUE(UiLayout::check(UiLayout::path("hud"), error)) << error;
+}
+
+// Elements within elements, each a level of the builder's recursion.
+std::string nested(int depth) {
+  std::string text = "{\"canvases\": [{\"name\": \"C\", \"elements\": [";
+  for (int i = 0; i < depth; ++i) text += "\n{\"name\": \"G" + std::to_string(i) + "\", \"kind\": \"group\", \"children\": [";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}]}";
+}
+
+TEST(UiLayout, NestingIsCappedWithAMessageAndACheckBuildsNothing) {
+  rh::World world;
+  std::string error;
+  EXPECT_TRUE(build(world, nested(12), error)) << error;
+  EXPECT_FALSE(build(world, nested(13), error));
+  EXPECT_EQ(error.substr(0, 20), "hud.json:14: canvase");
+  EXPECT_NE(error.find(": lies 13 elements deep; a layout may nest at most 12"), std::string::npos) << error;
+  // Deeper still, the file itself is refused before anything is built.
+  EXPECT_FALSE(build(world, nested(5000), error));
+  EXPECT_NE(error.find("nested deeper than 32 levels"), std::string::npos) << error;
+
+  auto file = rh::DataFile::parse("hud.json", nested(13), error);
+  ASSERT_TRUE(file) << error;
+  const size_t before = world.objectCount();
+  EXPECT_FALSE(UiLayout::check(*file, error));
+  EXPECT_EQ(world.objectCount(), before);
 }
 
 TEST(LevelData, StarThresholdsAndCoinsComeFromTheFirstRecord) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <optional>
 
 #include "e2e/RunGame.h"
@@ -59,6 +62,7 @@ TEST(BadInput, EachStopsTheRunWithItsMessage) {
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     EXPECT_TRUE(printable(run.output)) << run.output;
   }
+  std::filesystem::remove_all(dir);
 }
 
 TEST(BadInput, WithoutADisplayAWindowedRunSaysSoAndAScreenshotRunDrawsOffScreen) {
@@ -73,6 +77,7 @@ TEST(BadInput, WithoutADisplayAWindowedRunSaysSoAndAScreenshotRunDrawsOffScreen)
   const auto pictured = e2e::runGame("--scene UiDemo --size 320x200 --screenshot " + shot.string());
   EXPECT_EQ(pictured.exitCode, 0) << pictured.output;
   EXPECT_TRUE(std::filesystem::exists(shot));
+  std::filesystem::remove(shot);
 }
 
 TEST(BadInput, AScriptValueKeepsItsHashes) {
@@ -90,6 +95,59 @@ TEST(BadInput, AScriptValueKeepsItsHashes) {
   ASSERT_TRUE(store);
   EXPECT_EQ(store->getString("TRAINS"), "1#1#0#0#0");
   EXPECT_EQ(store->getString("RateMe"), "a # in quotes");
+  store.reset();
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A copy of the game's data files with one of them changed, as a level author's
+// folder would be.
+std::string brokenAssets(const std::string& name, const std::string& file,
+                         const std::function<std::string(std::string)>& change) {
+  std::string folder = "assets-" + name;
+  for (char& ch : folder)
+    if (ch == ' ') ch = '-';
+  const auto dir = e2e::tempDir() / folder;
+  std::filesystem::remove_all(dir);
+  std::filesystem::copy(std::string(RAILHEAD_SOURCE_DIR) + "/assets", dir, std::filesystem::copy_options::recursive);
+  std::ifstream in(dir / file);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  e2e::writeFile(dir / file, change(text));
+  return dir.string();
+}
+
+TEST(BadInput, ABrokenBundledFileStopsThePlainStartWithItsMessage) {
+  const auto replace = [](std::string from, std::string to) {
+    return [from, to](std::string text) {
+      const size_t at = text.find(from);
+      return at == std::string::npos ? text : text.replace(at, from.size(), to);
+    };
+  };
+  const struct {
+    const char* name;
+    const char* file;
+    std::function<std::string(std::string)> change;
+    const char* says;
+  } cases[] = {
+      {"level syntax", "levels/Level1.json", replace("\"track\": [", "\"track\": [,"), "Level1.json:8: not valid JSON"},
+      {"start far away", "levels/Level1.json", replace("[0, 0, 0]", "[1e9, 0, 0]"),
+       "Level1.json:6: start.position: must have each of x, y and z within -50000 to 50000"},
+      {"hud", "ui/hud.json", replace("\"kind\": \"button\"", "\"kind\": \"knob\""), "hud.json:"},
+      {"trains", "trains/trains.json", [](std::string) { return std::string("[{]"); }, "trains.json:1: not valid JSON"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string assets = brokenAssets(c.name, c.file, c.change);
+    const auto run = e2e::runGame("--headless --seconds 10", "", "RAILHEAD_ASSETS=" + assets);
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Scene 'Level1' couldn't be loaded: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("The game cannot go on"), std::string::npos) << run.output;
+    std::filesystem::remove_all(assets);
+  }
 }
 
 }  // namespace

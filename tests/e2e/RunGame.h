@@ -30,10 +30,11 @@ inline std::filesystem::path tempDir() {
   return dir;
 }
 
-// `args` are appended to the binary; the trace file is added when `tracePath` is given.
-inline Run runGame(const std::string& args, const std::string& tracePath = "") {
+// `args` are appended to the binary; the trace file is added when `tracePath` is given;
+// `env` ("NAME=value ...") is set for the run.
+inline Run runGame(const std::string& args, const std::string& tracePath = "", const std::string& env = "") {
   Run r;
-  std::string cmd = std::string("ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ") + RAILHEAD_BINARY + " " + args;
+  std::string cmd = "ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy " + env + " " + RAILHEAD_BINARY + " " + args;
   // Never touch the player's own progress file.
   if (args.find("--prefs") == std::string::npos) cmd += " --prefs " + (tempDir() / "prefs.db").string();
   if (!tracePath.empty()) cmd += " --trace " + tracePath;

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <memory>
 
+#include "content/AssetFolder.h"
 #include "platform/engine/DataFile.h"
 
 using rh::DataError;
@@ -29,6 +30,14 @@ TrackSide sideOf(const DataReader& r, const std::string& key, TrackSide fallback
   return r.choice(key, {"left", "right"}) == "left" ? TrackSide::Left : TrackSide::Right;
 }
 
+// The list under `key`, which may hold at most LevelLoader::kMaxPlaces entries.
+DataReader boundedList(const DataReader& r, const std::string& key, size_t max = LevelLoader::kMaxPlaces) {
+  const DataReader list = r.array(key);
+  if (list.size() > max)
+    r.fail(key, "has " + std::to_string(list.size()) + " entries; a level may have at most " + std::to_string(max));
+  return list;
+}
+
 class Reader {
  public:
   explicit Reader(LevelDefinition& level) : level_(level) {}
@@ -39,12 +48,12 @@ class Reader {
               "hornZones", "crossings", "signals", "stations", "staticCameras", "tunnels", "bridges", "weather"},
              "a level");
     level_.title = root.string("title", "");
-    readLevelInfo(root.array("_levelInfo"));
+    readLevelInfo(boundedList(root, "_levelInfo"));
     readStart(root.object("start"));
     readTrack(root.array("track"));
     if (level_.trainStart > level_.track.length())
       root["start"].fail("train", "lies beyond the end of the track (" + metres(level_.track.length()) + ")");
-    readViewpoints(root.array("viewpoints"));
+    readViewpoints(boundedList(root, "viewpoints"));
     if (root.has("environment")) readEnvironment(root.object("environment"));
     if (root.has("scenery")) readScenery(root.object("scenery"));
     readPlaces(root);
@@ -73,7 +82,7 @@ class Reader {
 
   void readStart(const DataReader& r) {
     onlyKeys(r, {"position", "heading", "train"}, "the start point");
-    level_.startPosition = r.vec3("position", {0, 0, 0});
+    level_.startPosition = r.vec3("position", {0, 0, 0}, LevelLoader::kMaxCoordinate);
     level_.startHeading = r.number("heading", 0.f, -360.f, 360.f);
     level_.trainStart = r.number("train", 40.f, 0.f, 100000.f);
   }
@@ -99,6 +108,8 @@ class Reader {
     const int kinds = p.has("straight") + p.has("curve") + p.has("switch");
     if (kinds != 1)
       p.fail("", "must be exactly one of a straight, a curve or a switch (give \"straight\", \"curve\" or \"switch\")");
+    if (++pieces_ > LevelLoader::kMaxPieces)
+      p.fail("", "is one piece too many: a level may have at most " + std::to_string(LevelLoader::kMaxPieces));
     TrackLayout& track = level_.track;
     if (p.has("straight")) {
       onlyKeys(p, {"straight", "grade"}, "a straight");
@@ -132,6 +143,9 @@ class Reader {
       readPieces(diverging, cursor);
       track.endSwitch(cursor);
     }
+    if (track.length() > LevelLoader::kMaxTrackLength)
+      p.fail("", "takes the track to " + metres(track.length()) + "; a level may have at most " +
+                     metres(LevelLoader::kMaxTrackLength) + " of it");
   }
 
   void readViewpoints(const DataReader& list) {
@@ -139,8 +153,8 @@ class Reader {
     for (const DataReader& r : list.items()) {
       onlyKeys(r, {"position", "lookAt"}, "a viewpoint");
       Viewpoint v;
-      v.position = r.vec3("position");
-      v.lookAt = r.vec3("lookAt");
+      v.position = r.vec3("position", LevelLoader::kMaxCoordinate);
+      v.lookAt = r.vec3("lookAt", LevelLoader::kMaxCoordinate);
       if (glm::length(v.lookAt - v.position) < 0.1f) r.fail("lookAt", "must differ from the position");
       level_.viewpoints.push_back(v);
     }
@@ -173,7 +187,7 @@ class Reader {
     s.hills = r.number("hills", s.hills, 0.f, 3.f);
     s.poles = r.boolean("poles", s.poles);
     if (!r.has("placed")) return;
-    for (const DataReader& p : r.array("placed").items()) {
+    for (const DataReader& p : boundedList(r, "placed").items()) {
       onlyKeys(p, {"type", "at", "offset", "position", "heading", "size"}, "a placed scenery item");
       SceneryItem item;
       item.type = p.choice("type", {"house", "barn", "tree", "pine", "field", "pond", "town", "windmill", "silo", "church"});
@@ -183,15 +197,18 @@ class Reader {
         item.offset = p.number("offset", -2000.f, 2000.f);
         if (std::abs(item.offset) < 6.f) p.fail("offset", "must keep at least 6 m clear of the track");
       } else {
-        item.position = p.vec3("position");
+        item.position = p.vec3("position", LevelLoader::kMaxCoordinate);
       }
       item.heading = p.number("heading", 0.f, -360.f, 360.f);
       if (p.has("size")) {
         const DataReader size = p["size"];
         const auto& j = size.json();
-        if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number() || j[0].get<float>() < 1 ||
-            j[1].get<float>() < 1)
-          p.fail("size", "must be [width, depth] in metres, each at least 1, got " + j.dump());
+        auto within = [](const nlohmann::json& v) {
+          return v.is_number() && v.get<double>() >= 1 && v.get<double>() <= LevelLoader::kMaxItemSize;
+        };
+        if (!j.is_array() || j.size() != 2 || !within(j[0]) || !within(j[1]))
+          p.fail("size", "must be [width, depth] in metres, each 1 to " + metres(LevelLoader::kMaxItemSize) + ", got " +
+                             j.dump());
         item.size = {j[0].get<float>(), j[1].get<float>()};
       }
       s.placed.push_back(item);
@@ -201,7 +218,7 @@ class Reader {
   template <class Place, class Fn>
   void readList(const DataReader& root, const char* key, std::vector<Place>& out, Fn&& fn) {
     if (!root.has(key)) return;
-    for (const DataReader& r : root.array(key).items()) out.push_back(fn(r));
+    for (const DataReader& r : boundedList(root, key).items()) out.push_back(fn(r));
   }
 
   // Stretches [from, to] of one kind may not overlap.
@@ -252,7 +269,7 @@ class Reader {
       c.length = r.number("length", 80.f, 5.f, 2000.f);
       const std::string mode = r.choice("mode", {"DriverView", "BridgeView_1", "TrainFullView", "OnPlaceView"});
       c.mode = *enumFromString<e_CAMERA_MODE>(mode);
-      c.offset = r.vec3("offset", c.offset);
+      c.offset = r.vec3("offset", c.offset, 1000.f);
       return c;
     });
     readList(root, "tunnels", level_.tunnels, [&](const DataReader& r) {
@@ -280,6 +297,7 @@ class Reader {
   }
 
   LevelDefinition& level_;
+  int pieces_ = 0;
 };
 
 template <class Place>
@@ -319,7 +337,7 @@ LevelDefinitionPtr LevelLoader::load(const std::string& path, std::string& error
   return parse(path, text.str(), error);
 }
 
-std::string LevelLoader::levelFolder() { return std::string(RAILHEAD_ASSET_DIR) + "/levels"; }
+std::string LevelLoader::levelFolder() { return assetFolder() + "/levels"; }
 
 std::string LevelLoader::pathOf(const std::string& sceneName) { return levelFolder() + "/" + sceneName + ".json"; }
 

@@ -19,4 +19,12 @@ class LevelLoader {
   static std::string pathOf(const std::string& sceneName);
 
   static constexpr float kMinRadius = 40.f;
+  // Bounds no real level comes near, so that a slip of the keyboard (a start
+  // at 1e9, a town 1e9 m wide, 237 km of track) gets a message instead of a
+  // build that never ends.
+  static constexpr float kMaxCoordinate = 50000.f;   // m from the origin, any position
+  static constexpr float kMaxTrackLength = 30000.f;  // m, every piece of every branch
+  static constexpr int kMaxPieces = 1000;            // track pieces, branches included
+  static constexpr size_t kMaxPlaces = 500;          // entries of any one list
+  static constexpr float kMaxItemSize = 500.f;       // m, width or depth of a placed item
 };

@@ -1,8 +1,10 @@
 #include "content/ui/UiLayout.h"
 
+#include <cmath>
 #include <initializer_list>
 #include <map>
 
+#include "content/AssetFolder.h"
 #include "core/Enumerations.h"
 #include "platform/assets/AssetRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -27,11 +29,17 @@ void onlyKeys(const DataReader& r, std::initializer_list<const char*> keys, cons
   r.allowOnly(keys, what);
 }
 
+// Points and sizes on the reference screen, with room to spare off it.
+constexpr double kMaxUnits = 100000;
+// Elements inside elements: a real layout is a few deep.
+constexpr int kMaxDepth = 12;
+
 Vec2 vec2(const DataReader& r, const std::string& key, Vec2 fallback) {
   if (!r.has(key)) return fallback;
   const auto& j = r[key].json();
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-    r.fail(key, "must be a list of two numbers [x, y], got " + j.dump());
+  auto within = [](const nlohmann::json& v) { return v.is_number() && std::abs(v.get<double>()) <= kMaxUnits; };
+  if (!j.is_array() || j.size() != 2 || !within(j[0]) || !within(j[1]))
+    r.fail(key, "must be a list of two numbers [x, y], each within -100000 to 100000, got " + j.dump());
   return {j[0].get<float>(), j[1].get<float>()};
 }
 
@@ -63,7 +71,7 @@ class Builder {
  public:
   Builder(rh::World& world, const UiLayout::Behaviour& behaviour) : world_(world), behaviour_(behaviour) {}
 
-  void canvas(const DataReader& r, rh::Transform* parent) {
+  void canvas(const DataReader& r, rh::Transform* parent, int depth = 0) {
     onlyKeys(r, {"name", "sortOrder", "shown", "popup", "elements"}, "a canvas");
     GameObject& o = make(r.string("name"), parent);
     auto& rt = o.addComponent<rh::RectTransform>();
@@ -88,7 +96,7 @@ class Builder {
         anims._blackTexture = &back;
       }
     }
-    for (const DataReader& e : r.array("elements").items()) element(e, o.transform());
+    for (const DataReader& e : r.array("elements").items()) element(e, o.transform(), depth + 1);
   }
 
  private:
@@ -126,7 +134,10 @@ class Builder {
     t.setColor(r.color(colorKey, {1, 1, 1, 1}));
   }
 
-  void element(const DataReader& r, rh::Transform& parent) {
+  void element(const DataReader& r, rh::Transform& parent, int depth) {
+    if (depth > kMaxDepth)
+      r.fail("", "lies " + std::to_string(depth) + " elements deep; a layout may nest at most " +
+                     std::to_string(kMaxDepth));
     onlyKeys(r,
              {"name", "kind", "anchor", "pivot", "position", "size", "sprite", "color", "text", "fontSize", "align",
               "textColor", "icon", "iconSize", "caption", "captionSize", "active", "raycast", "behaviour", "animate", "direction",
@@ -134,7 +145,7 @@ class Builder {
              "an interface element");
     const std::string kind = r.choice("kind", {"group", "image", "text", "button", "slider", "canvas"});
     if (kind == "canvas") {
-      canvas(r, &parent);
+      canvas(r, &parent, depth);
       return;
     }
     GameObject& o = make(r.string("name"), &parent);
@@ -171,7 +182,7 @@ class Builder {
     }
     if (r.has("animate")) animate(o, r.object("animate"));
     if (r.has("children"))
-      for (const DataReader& c : r.array("children").items()) element(c, o.transform());
+      for (const DataReader& c : r.array("children").items()) element(c, o.transform(), depth + 1);
     if (r.has("behaviour") && behaviour_) behaviour_(o, r.string("behaviour"), r);
     if (!r.boolean("active", true)) o.setActive(false);
   }
@@ -236,7 +247,17 @@ class Builder {
 
 }  // namespace
 
-std::string UiLayout::path(const std::string& name) { return std::string(RAILHEAD_ASSET_DIR) + "/ui/" + name + ".json"; }
+std::string UiLayout::path(const std::string& name) { return assetFolder() + "/ui/" + name + ".json"; }
+
+bool UiLayout::check(const std::string& path, std::string& error) {
+  auto file = rh::DataFile::load(path, error);
+  return file && check(*file, error);
+}
+
+bool UiLayout::check(const rh::DataFile& file, std::string& error) {
+  rh::World scratch;
+  return build(scratch, nullptr, file, {}, error);
+}
 
 bool UiLayout::build(rh::World& world, rh::Transform* parent, const std::string& path, const Behaviour& behaviour,
                      std::string& error) {

@@ -38,5 +38,10 @@ class UiLayout {
   static bool build(rh::World& world, rh::Transform* parent, const rh::DataFile& file, const Behaviour& behaviour,
                     std::string& error);
 
+  // Whether the layout would build: the file is read and every field checked
+  // by building it in a scratch world of its own. False, with the message.
+  static bool check(const std::string& path, std::string& error);
+  static bool check(const rh::DataFile& file, std::string& error);
+
   static std::string path(const std::string& name);  // assets/ui/<name>.json
 };

@@ -1,8 +1,11 @@
 #include "platform/engine/DataFile.h"
 
+#include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 namespace rh {
 namespace {
@@ -34,6 +37,7 @@ class LineRecorder : public nlohmann::json_sax<nlohmann::json> {
   bool string(string_t& v) override { return value(dom_.string(v)); }
   bool binary(binary_t& v) override { return value(dom_.binary(v)); }
   bool start_object(std::size_t n) override {
+    if (!deeper()) return false;
     note();
     stack_.push_back({false, 0, ""});
     return dom_.start_object(n);
@@ -48,6 +52,7 @@ class LineRecorder : public nlohmann::json_sax<nlohmann::json> {
     return dom_.end_object();
   }
   bool start_array(std::size_t n) override {
+    if (!deeper()) return false;
     note();
     stack_.push_back({true, 0, ""});
     return dom_.start_array(n);
@@ -60,8 +65,13 @@ class LineRecorder : public nlohmann::json_sax<nlohmann::json> {
   bool parse_error(std::size_t pos, const std::string& tok, const nlohmann::detail::exception& ex) override {
     return dom_.parse_error(pos, tok, ex);
   }
+  bool tooDeep() const { return tooDeep_; }
 
  private:
+  bool deeper() {
+    tooDeep_ = stack_.size() >= static_cast<size_t>(DataFile::kMaxDepth);
+    return !tooDeep_;
+  }
   struct Level {
     bool array;
     size_t index;
@@ -85,6 +95,7 @@ class LineRecorder : public nlohmann::json_sax<nlohmann::json> {
   std::map<std::string, int>& lines_;
   const int& line_;
   std::vector<Level> stack_;
+  bool tooDeep_ = false;
   nlohmann::detail::json_sax_dom_parser<nlohmann::json> dom_;
 };
 
@@ -107,9 +118,9 @@ struct CountingIterator {
   bool operator!=(const CountingIterator& o) const { return p != o.p; }
 };
 
-std::string shortNumber(float v) {
+std::string shortNumber(double v) {
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
 }
 
@@ -126,12 +137,23 @@ std::optional<DataFile> DataFile::load(const std::string& path, std::string& err
     error = path + ": cannot be opened";
     return std::nullopt;
   }
+  std::error_code ec;
+  if (const auto size = std::filesystem::file_size(path, ec); !ec && size > kMaxBytes) {
+    error = path + ": is " + std::to_string(size) + " bytes; a content file may have at most " +
+            std::to_string(kMaxBytes);
+    return std::nullopt;
+  }
   std::stringstream ss;
   ss << f.rdbuf();
   return parse(path, ss.str(), error);
 }
 
 std::optional<DataFile> DataFile::parse(const std::string& name, const std::string& text, std::string& error) {
+  if (text.size() > kMaxBytes) {
+    error = name + ": is " + std::to_string(text.size()) + " bytes; a content file may have at most " +
+            std::to_string(kMaxBytes);
+    return std::nullopt;
+  }
   DataFile file;
   file.name_ = name;
   int line = 1;
@@ -143,6 +165,11 @@ std::optional<DataFile> DataFile::parse(const std::string& name, const std::stri
     ok = nlohmann::json::sax_parse(begin, end, &recorder, nlohmann::json::input_format_t::json, false, true);
   } catch (const nlohmann::json::exception& e) {
     error = name + ":" + std::to_string(line) + ": not valid JSON: " + e.what();
+    return std::nullopt;
+  }
+  if (recorder.tooDeep()) {
+    error = name + ":" + std::to_string(line) + ": lists and objects are nested deeper than " +
+            std::to_string(kMaxDepth) + " levels";
     return std::nullopt;
   }
   if (!ok) {
@@ -226,10 +253,12 @@ std::vector<DataReader> DataReader::items() const {
 float DataReader::number(const std::string& key, float min, float max) const {
   const DataReader r = member(key);
   if (!r.value_->is_number()) fail(key, "must be a number, got " + r.value_->dump());
-  const float v = r.value_->get<float>();
+  // Compared before narrowing: a double beyond the float range has no float.
+  const double v = r.value_->get<double>();
+  if (!std::isfinite(v)) fail(key, "must be a finite number, got " + r.value_->dump());
   if (v < min) fail(key, "must be at least " + shortNumber(min) + ", got " + r.value_->dump());
   if (v > max) fail(key, "must be at most " + shortNumber(max) + ", got " + r.value_->dump());
-  return v;
+  return static_cast<float>(v);
 }
 
 float DataReader::number(const std::string& key, float fallback, float min, float max) const {
@@ -280,15 +309,25 @@ std::string DataReader::choice(const std::string& key, const std::vector<std::st
   return has(key) ? choice(key, choices) : fallback;
 }
 
-Vec3 DataReader::vec3(const std::string& key) const {
+Vec3 DataReader::vec3(const std::string& key, float limit) const {
   const DataReader r = member(key);
   const auto& j = *r.value_;
   if (!j.is_array() || j.size() != 3 || !j[0].is_number() || !j[1].is_number() || !j[2].is_number())
     fail(key, "must be a list of three numbers [x, y, z], got " + j.dump());
-  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+  Vec3 out;
+  for (int i = 0; i < 3; ++i) {
+    const double v = j[static_cast<size_t>(i)].get<double>();
+    if (!(std::abs(v) <= limit))
+      fail(key, "must have each of x, y and z within -" + shortNumber(limit) + " to " + shortNumber(limit) + ", got " +
+                    j.dump());
+    out[i] = static_cast<float>(v);
+  }
+  return out;
 }
 
-Vec3 DataReader::vec3(const std::string& key, const Vec3& fallback) const { return has(key) ? vec3(key) : fallback; }
+Vec3 DataReader::vec3(const std::string& key, const Vec3& fallback, float limit) const {
+  return has(key) ? vec3(key, limit) : fallback;
+}
 
 Color DataReader::color(const std::string& key, const Color& fallback) const {
   if (!has(key)) return fallback;
@@ -303,7 +342,7 @@ Color DataReader::color(const std::string& key, const Color& fallback) const {
     }
   } else if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
     bool numbers = true;
-    for (const auto& e : j) numbers = numbers && e.is_number();
+    for (const auto& e : j) numbers = numbers && e.is_number() && std::abs(e.get<double>()) <= 1e6;
     if (numbers)
       return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.f};
   }

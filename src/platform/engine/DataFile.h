@@ -27,6 +27,12 @@ class DataError : public std::runtime_error {
 
 class DataFile {
  public:
+  // Content files are a few kilobytes; these stop a damaged or hostile file
+  // before it costs memory or stack (every value keeps the path that names it,
+  // so memory grows with the square of the nesting).
+  static constexpr size_t kMaxBytes = 1 << 20;
+  static constexpr int kMaxDepth = 32;
+
   static std::optional<DataFile> load(const std::string& path, std::string& error);
   static std::optional<DataFile> parse(const std::string& name, const std::string& text, std::string& error);
 
@@ -60,6 +66,7 @@ class DataReader {
   DataReader array(const std::string& key) const;
   std::vector<DataReader> items() const;  // this must be an array
 
+  // A finite number within [min, max]; the defaults only keep it a float.
   float number(const std::string& key, float min = -1e30f, float max = 1e30f) const;
   float number(const std::string& key, float fallback, float min, float max) const;
   int integer(const std::string& key, int min = INT32_MIN, int max = INT32_MAX) const;
@@ -70,8 +77,9 @@ class DataReader {
   // One of `choices`; the message lists them.
   std::string choice(const std::string& key, const std::vector<std::string>& choices) const;
   std::string choice(const std::string& key, const std::vector<std::string>& choices, const std::string& fallback) const;
-  Vec3 vec3(const std::string& key) const;
-  Vec3 vec3(const std::string& key, const Vec3& fallback) const;
+  // Three numbers, each within [-limit, limit].
+  Vec3 vec3(const std::string& key, float limit = 1e30f) const;
+  Vec3 vec3(const std::string& key, const Vec3& fallback, float limit) const;
   Color color(const std::string& key, const Color& fallback) const;
 
   // This must be an object whose fields are all among `keys`: a field the

@@ -191,8 +191,14 @@ class World {
   // The window backend keeps the screen from sleeping while this is set.
   void setKeepScreenAwake(bool awake) { keepScreenAwake_ = awake; }
   bool keepScreenAwake() const { return keepScreenAwake_; }
-  void requestQuit() { quit_ = true; }
+  // Ends the run after this frame; a non-zero code says it ended on a fault
+  // the game could not go on from (the runner exits with it).
+  void requestQuit(int exitCode = 0) {
+    quit_ = true;
+    if (exitCode != 0) exitCode_ = exitCode;
+  }
   bool quitRequested() const { return quit_; }
+  int exitCode() const { return exitCode_; }
 
   // ---- used by the engine's own classes ----------------------------------------
   GameObject* resolve(ObjectId id) const;
@@ -292,6 +298,7 @@ class World {
 
   std::unique_ptr<Preferences> prefs_;
   bool quit_ = false;
+  int exitCode_ = 0;
   bool keepScreenAwake_ = false;
 };
 

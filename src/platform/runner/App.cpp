@@ -200,7 +200,7 @@ int App::runLoop(const std::vector<ScriptCommand>& commands) {
     }
     if (!screenshot_(options_.screenshot)) return 1;
   }
-  return 0;
+  return world_.exitCode();
 }
 
 }  // namespace rh

@@ -63,7 +63,9 @@ TEST(Script, AHashStartsACommentOnlyAfterASpaceAndQuotesHoldAnything) {
     const auto err = parseScriptText("s.txt", std::string(c.line) + "\n", verbs(), out);
     ASSERT_FALSE(err) << c.line << ": " << err->message();
     ASSERT_EQ(out.size(), c.command ? 1u : 0u) << c.line;
-    if (c.command) EXPECT_EQ(out[0].args, c.args) << c.line;
+    if (c.command) {
+      EXPECT_EQ(out[0].args, c.args) << c.line;
+    }
   }
 }
 
