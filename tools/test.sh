@@ -1,15 +1,48 @@
 #!/usr/bin/env bash
 # Builds every test with AddressSanitizer and UndefinedBehaviorSanitizer
-# (installing what is missing) and runs them all. No display or sound card needed.
+# (installing what is missing) and runs them all, then builds the tests of the
+# code that starts threads (sound synthesis, cutting the ground) with
+# ThreadSanitizer and runs those. Warnings are errors. No display or sound
+# card needed. RAILHEAD_TSAN=0 leaves out the ThreadSanitizer part.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
 railhead_install_deps
 build=${RAILHEAD_TEST_BUILD:-build-test}
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAILHEAD_SANITIZE=ON -DRAILHEAD_BENCH=OFF >/dev/null
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAILHEAD_SANITIZE=ON -DRAILHEAD_WERROR=ON \
+  -DRAILHEAD_BENCH=OFF >/dev/null
 cmake --build "$build"
 # Mesa's shader cache writes from a thread of its own that may still be busy
 # when a test exits, under the leak checker's feet; tests keep nothing anyway.
 export MESA_SHADER_CACHE_DISABLE=true
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+
+[ "${RAILHEAD_TSAN:-1}" = 0 ] && exit 0
+# The threads' tests without a window: the engine's sound clips and the game's
+# content, level scenes and sounds.
+tsan=${RAILHEAD_TSAN_BUILD:-build-tsan}
+threaded=(test_audio test_game_content test_game_play test_game_audio)
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAILHEAD_TSAN=ON -DRAILHEAD_WERROR=ON \
+  -DRAILHEAD_BENCH=OFF >/dev/null
+cmake --build "$tsan" --target "${threaded[@]}"
+# ThreadSanitizer's shadow memory wants the addresses of a process without
+# randomisation on kernels that randomise widely; where that is allowed, ask for it.
+norandom=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+pids=()
+for t in "${threaded[@]}"; do
+  "${norandom[@]}" "$tsan/$t" --gtest_brief=1 >"$tsan/$t.log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for i in "${!pids[@]}"; do
+  if ! wait "${pids[$i]}"; then
+    echo "ThreadSanitizer: ${threaded[$i]} failed:"
+    cat "$tsan/${threaded[$i]}.log"
+    failed=1
+  fi
+done
+[ "$failed" -eq 0 ] && echo "ThreadSanitizer: ${threaded[*]} passed"
+exit "$failed"

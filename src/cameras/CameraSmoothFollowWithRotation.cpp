@@ -20,8 +20,6 @@ namespace {
 
 // The scene node behind whatever kind of reference a manager keeps.
 rh::GameObject* nodeOf(const rh::ObjectRef& r) { return r.get(); }
-rh::GameObject* nodeOf(rh::GameObject* o) { return o && !o->isDestroyed() ? o : nullptr; }
-rh::GameObject* nodeOf(rh::Transform* t) { return t ? nodeOf(&t->gameObject()) : nullptr; }
 template <class C>
 rh::GameObject* nodeOf(const rh::Ref<C>& r) {
   C* c = r.get();

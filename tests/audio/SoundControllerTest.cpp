@@ -128,7 +128,9 @@ TEST_F(Sounds, EveryOperationActsOnItsSource) {
     const rh::VoiceState st = s.deviceState();
     EXPECT_EQ(st.mainPlaying, k.main) << k.operation;
     EXPECT_EQ(st.oneShots, k.oneShots) << k.operation;
-    if (k.main) EXPECT_EQ(st.clip, k.clip) << k.operation;
+    if (k.main) {
+      EXPECT_EQ(st.clip, k.clip) << k.operation;
+    }
   }
 
   c.StopHorn();

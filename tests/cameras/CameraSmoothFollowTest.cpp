@@ -147,7 +147,9 @@ TEST(CameraFlyThrough, ShowsEachViewpointForOneOneAndAHalfSecondsThenTheDoorView
         EXPECT_GT(s.cam->mf_TimerForCameraChange, 0.f);
       }
       EXPECT_EQ(log.count("CloseDoor"), shown >= 2 ? 1u : 0u) << "frame " << f;
-      if (shown < 3) EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::InitialDelay) << "frame " << f;
+      if (shown < 3) {
+        EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::InitialDelay) << "frame " << f;
+      }
     }
     EXPECT_EQ(s.cam->mf_TargetTimerForCameraChange, 1.5f);
     EXPECT_TRUE(log.contains("DoorAfterInitialCameraPos"));
@@ -230,8 +232,9 @@ TEST(CameraViews, FixedViewsCopyTheirTargetAndTheDriverViewJumpsAtOnce) {
     CameraScene s;
     s.gm->_currentTraget = &s.anchor("Platform", {30, 1, 30}, nullptr);
     s.playIn(mode);
-    if (mode == e_CAMERA_MODE::DriverView)  // before any frame
+    if (mode == e_CAMERA_MODE::DriverView) {  // before any frame
       EXPECT_NEAR(glm::distance(s.cam->transform().position(), s.cam->target->transform().position()), 0.f, kEps);
+    }
     s.node("Train").transform().translate({0, 0, 5});  // the train moves on
     s.frame();
     const rh::Transform& t = s.cam->target->transform();

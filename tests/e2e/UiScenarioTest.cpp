@@ -76,7 +76,9 @@ TEST(UiScenario, ScriptedPressesReachHandlersByNameInOrder) {
   for (const auto& text : order) {
     const Line* l = find(text);
     ASSERT_NE(l, nullptr) << text;
-    if (prev) EXPECT_LT(prev, l) << text << " came before " << prev->text;
+    if (prev) {
+      EXPECT_LT(prev, l) << text << " came before " << prev->text;
+    }
     prev = l;
   }
 
