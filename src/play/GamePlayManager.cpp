@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "audio/SoundController.h"
@@ -56,13 +57,14 @@ struct SceneLookup {
     if (!o) missing.emplace_back(name);
     return o;
   }
+  void fill(rh::ObjectRef& ref, const char* name) { ref = object(name); }
+  // The object's component of the handle's type.
   template <class T>
-  T* take(const char* name) {
+  void fill(rh::Ref<T>& ref, const char* name) {
     rh::GameObject* o = object(name);
-    if (!o) return nullptr;
-    T* c = o->getComponent<T>();
-    if (!c) missing.push_back(std::string(name) + "'s component");
-    return c;
+    T* c = o ? o->getComponent<T>() : nullptr;
+    if (o && !c) missing.push_back(std::string(name) + "'s component");
+    ref = c;
   }
   void reportMissing() const {
     if (missing.empty()) return;
@@ -70,6 +72,41 @@ struct SceneLookup {
     for (const std::string& n : missing) list += (list.empty() ? "" : ", ") + n;
     rh::Log::warning("GamePlayManager: the level has no " + list);
   }
+};
+
+// Every handle the director keeps to an object of its scene, in one table
+// that both the look-up by name at the start and the re-mapping onto a copy
+// go through. A row without a name is set by the scene builder or in play.
+using SceneMember = std::variant<rh::ObjectRef GamePlayManager::*, rh::Ref<rh::Slider> GamePlayManager::*,
+                                 rh::Ref<rh::Text> GamePlayManager::*, rh::Ref<ButtonAnims> GamePlayManager::*,
+                                 rh::Ref<LevelData> GamePlayManager::*>;
+struct SceneRef {
+  SceneMember member;
+  const char* name;
+};
+const SceneRef kSceneRefs[] = {
+    {&GamePlayManager::SnowEffect, "Snow"},
+    {&GamePlayManager::RainEffect, "Rain_Drop"},
+    {&GamePlayManager::_gAccelSlider, "Accelerometer"},
+    {&GamePlayManager::_gDirectionChangeSlider, "DirectionChangeSlider"},
+    {&GamePlayManager::_WarningText, "WarningText"},
+    {&GamePlayManager::_gSpeed, "SpeedText"},
+    {&GamePlayManager::_SpeedLimitText, "MaxSpeedText"},
+    {&GamePlayManager::Cockpit, "Cockpit"},
+    {&GamePlayManager::_LevelComplete, "LevelComplete"},
+    {&GamePlayManager::_LevelFailed, "LevelFailed"},
+    {&GamePlayManager::_Pause, "PausePopUp"},
+    {&GamePlayManager::_GamePlayUI, "GamePlayUICanvas"},
+    {&GamePlayManager::_HUDUI, "HUD-Display"},
+    {&GamePlayManager::_CatchTrainUI, "Catch-LeaveTrain"},
+    {&GamePlayManager::_XPText, "XPGained"},
+    {&GamePlayManager::_LC_XP, "LC_XPEarned"},
+    {&GamePlayManager::_LC_Rewards, "LC_RewardEarned"},
+    {&GamePlayManager::_LF_Coins, "LF_Coins"},
+    {&GamePlayManager::_LF_Distance, "LF_Distance"},
+    {&GamePlayManager::_scrLevelData, "LevelData"},
+    {&GamePlayManager::_TutorialComplete, nullptr},
+    {&GamePlayManager::_currentTraget, nullptr},
 };
 
 rh::Text* textOf(const rh::ObjectRef& object) {
@@ -106,62 +143,21 @@ void GamePlayManager::registerMethods(rh::Methods<GamePlayManager>& m) {
 }
 
 void GamePlayManager::onCloned(const rh::CloneMap& map) {
-  _gAccelSlider = map.map(_gAccelSlider);
-  _gDirectionChangeSlider = map.map(_gDirectionChangeSlider);
-  _WarningText = map.map(_WarningText);
-  _gSpeed = map.map(_gSpeed);
-  _SpeedLimitText = map.map(_SpeedLimitText);
-  Cockpit = map.map(Cockpit);
-  _LevelComplete = map.map(_LevelComplete);
-  _LevelFailed = map.map(_LevelFailed);
-  _Pause = map.map(_Pause);
-  _TutorialComplete = map.map(_TutorialComplete);
-  _GamePlayUI = map.map(_GamePlayUI);
-  _HUDUI = map.map(_HUDUI);
-  _CatchTrainUI = map.map(_CatchTrainUI);
-  _XPText = map.map(_XPText);
-  _LC_XP = map.map(_LC_XP);
-  _LC_Rewards = map.map(_LC_Rewards);
-  _LF_Coins = map.map(_LF_Coins);
-  _LF_Distance = map.map(_LF_Distance);
-  _scrLevelData = map.map(_scrLevelData);
-  SnowEffect = map.map(SnowEffect);
-  RainEffect = map.map(RainEffect);
-  _currentTraget = map.map(_currentTraget);
+  for (const SceneRef& r : kSceneRefs) std::visit([&](auto member) { this->*member = map.map(this->*member); }, r.member);
 }
 
 // ---- start-up and the frame ---------------------------------------------------
 
 void GamePlayManager::onStart() {
   SceneLookup scene{world(), {}};
-  auto find = [&](const char* name) { return scene.object(name); };
-  SnowEffect = find("Snow");
-  RainEffect = find("Rain_Drop");
+  for (const SceneRef& r : kSceneRefs)
+    if (r.name) std::visit([&](auto member) { scene.fill(this->*member, r.name); }, r.member);
+  scene.reportMissing();
   if (rh::GameObject* o = SnowEffect.get()) o->setActive(false);
   if (rh::GameObject* o = RainEffect.get()) o->setActive(false);
 
   ChangeInstructionState(e_INSTRUCTION_STATE::NoInstruction);
   GlobalVariables::mCurrentScene = eCURRENT_SCENE::GamePlay;
-
-  _gAccelSlider = scene.take<rh::Slider>("Accelerometer");
-  _gDirectionChangeSlider = scene.take<rh::Slider>("DirectionChangeSlider");
-  _WarningText = scene.take<rh::Text>("WarningText");
-  _gSpeed = scene.take<rh::Text>("SpeedText");
-  _SpeedLimitText = scene.take<rh::Text>("MaxSpeedText");
-  Cockpit = find("Cockpit");
-  _LevelComplete = scene.take<ButtonAnims>("LevelComplete");
-  _LevelFailed = scene.take<ButtonAnims>("LevelFailed");
-  _Pause = scene.take<ButtonAnims>("PausePopUp");
-  _GamePlayUI = find("GamePlayUICanvas");
-  _HUDUI = find("HUD-Display");
-  _CatchTrainUI = find("Catch-LeaveTrain");
-  _XPText = scene.take<rh::Text>("XPGained");
-  _LC_XP = find("LC_XPEarned");
-  _LC_Rewards = find("LC_RewardEarned");
-  _LF_Coins = find("LF_Coins");
-  _LF_Distance = find("LF_Distance");
-  _scrLevelData = scene.take<LevelData>("LevelData");
-  scene.reportMissing();
 
   ShowCockpit(false);
   if (rh::Text* t = textOf(_LC_XP)) t->text.clear();

@@ -36,27 +36,29 @@ class GamePlayManager : public rh::Component {
   static GamePlayManager* Instance();
   static void registerMethods(rh::Methods<GamePlayManager>& m);
 
-  // ---- interface objects, found by name when the scene starts --------------
-  rh::Ref<rh::Slider> _gAccelSlider;            // "Accelerometer"
-  rh::Ref<rh::Slider> _gDirectionChangeSlider;  // "DirectionChangeSlider"
-  rh::Ref<rh::Text> _WarningText;               // "WarningText"
-  rh::Ref<rh::Text> _gSpeed;                    // "SpeedText"
-  rh::Ref<rh::Text> _SpeedLimitText;            // "MaxSpeedText"
-  rh::ObjectRef Cockpit;                        // "Cockpit": the cab interior, shown in the cab view
-  rh::Ref<ButtonAnims> _LevelComplete;          // "LevelComplete"
-  rh::Ref<ButtonAnims> _LevelFailed;            // "LevelFailed"
-  rh::Ref<ButtonAnims> _Pause;                  // "PausePopUp"
-  rh::ObjectRef _GamePlayUI;                    // "GamePlayUICanvas": the driving controls
-  rh::ObjectRef _HUDUI;                         // "HUD-Display": the read-outs
-  rh::ObjectRef _CatchTrainUI;                  // "Catch-LeaveTrain": the door buttons
-  rh::Ref<rh::Text> _XPText;                    // "XPGained"
-  rh::ObjectRef _LC_XP;                         // "LC_XPEarned"
-  rh::ObjectRef _LC_Rewards;                    // "LC_RewardEarned"
-  rh::ObjectRef _LF_Coins;                      // "LF_Coins"
-  rh::ObjectRef _LF_Distance;                   // "LF_Distance"
-  rh::Ref<LevelData> _scrLevelData;             // "LevelData"
-  rh::ObjectRef SnowEffect;                     // "Snow"
-  rh::ObjectRef RainEffect;                     // "Rain_Drop"
+  // ---- the scene's objects, found by name when the scene starts -------------
+  // The names, and which handles a copy re-maps, are one table: kSceneRefs in
+  // GamePlayManager.cpp.
+  rh::Ref<rh::Slider> _gAccelSlider;
+  rh::Ref<rh::Slider> _gDirectionChangeSlider;
+  rh::Ref<rh::Text> _WarningText;
+  rh::Ref<rh::Text> _gSpeed;          // the speed read-out
+  rh::Ref<rh::Text> _SpeedLimitText;  // the posted limit
+  rh::ObjectRef Cockpit;              // the cab interior, shown in the cab view
+  rh::Ref<ButtonAnims> _LevelComplete;
+  rh::Ref<ButtonAnims> _LevelFailed;
+  rh::Ref<ButtonAnims> _Pause;
+  rh::ObjectRef _GamePlayUI;    // the driving controls
+  rh::ObjectRef _HUDUI;         // the read-outs
+  rh::ObjectRef _CatchTrainUI;  // the door buttons
+  rh::Ref<rh::Text> _XPText;
+  rh::ObjectRef _LC_XP;
+  rh::ObjectRef _LC_Rewards;
+  rh::ObjectRef _LF_Coins;
+  rh::ObjectRef _LF_Distance;
+  rh::Ref<LevelData> _scrLevelData;
+  rh::ObjectRef SnowEffect;
+  rh::ObjectRef RainEffect;
 
   // ---- set in the scene ---------------------------------------------------------
   rh::Ref<ButtonAnims> _TutorialComplete;

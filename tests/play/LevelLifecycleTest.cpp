@@ -232,6 +232,30 @@ TEST(LevelLifecycle, TheTraceReadsTheLevelsFiguresAndNullWithoutALevel) {
   EXPECT_EQ(vars.get("mb_IsBreak"), false);
 }
 
+TEST(LevelLifecycle, ACopiedDirectorHoldsTheCopysObjects) {
+  testing_support::resetGlobals();
+  rh::World world;
+  rh::GameObject& level = world.createObject("Level");
+  level.setActive(false);  // a template: it never starts
+  GamePlayManager& d = level.addComponent<GamePlayManager>();
+  auto child = [&](const char* name) -> rh::GameObject& { return world.createObject(name, &level.transform()); };
+  d.SnowEffect = &child("Snow");
+  d._gAccelSlider = &child("Accelerometer").addComponent<rh::Slider>();
+  d._gSpeed = &child("SpeedText").addComponent<rh::Text>();
+  d._Pause = &child("PausePopUp").addComponent<ButtonAnims>();
+  d._scrLevelData = &child("LevelData").addComponent<LevelData>();
+  d._currentTraget = &child("Platform");
+  const GamePlayManager& copy = *world.instantiate(level).getComponent<GamePlayManager>();
+  const rh::Transform& root = copy.gameObject().transform();
+  auto inCopy = [&](const rh::GameObject* o) { return o && o != &level && o->transform().parent() == &root; };
+  EXPECT_TRUE(inCopy(copy.SnowEffect.get()));
+  EXPECT_TRUE(inCopy(&copy._gAccelSlider->gameObject()));
+  EXPECT_TRUE(inCopy(&copy._gSpeed->gameObject()));
+  EXPECT_TRUE(inCopy(&copy._Pause->gameObject()));
+  EXPECT_TRUE(inCopy(&copy._scrLevelData->gameObject()));
+  EXPECT_TRUE(inCopy(copy._currentTraget.get()));
+}
+
 TEST(LevelLifecycle, ALevelMissingItsInterfaceSaysWhatIsMissingAndRunsOn) {
   testing_support::resetGlobals();
   rh::World world;
