@@ -17,7 +17,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
 
 namespace rh {
 namespace {
@@ -235,7 +237,10 @@ void buildScene(World& w) {
   switcher.lamp = &light;
   switcher.bulb = &bulb;
 
-  switcher.dial = &buildRenderDemoUi(w, switcher, scroller);
+  const RenderDemoUi ui = buildRenderDemoUi(w);
+  ui.speed.listenValueChanged(scroller, RH_METHOD(TextureScroller, SetSpeed));
+  ui.lamp.listen(PointerEventType::Click, switcher, RH_METHOD(LampSwitcher, OnLampButton));
+  switcher.dial = &ui.dial;
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ Text& label(GameObject& o, const std::string& text, float size, TextAlign align,
 
 }  // namespace
 
-Image& buildRenderDemoUi(World& w, Component& lamp, Component& scroller) {
+RenderDemoUi buildRenderDemoUi(World& w) {
   UiSystem::install(w);
   GameObject& hud = w.createObject("HUD");
   hud.addComponent<Canvas>();
@@ -74,7 +74,6 @@ Image& buildRenderDemoUi(World& w, Component& lamp, Component& scroller) {
   slider.minValue = 0;
   slider.maxValue = 2;
   slider.setValueWithoutNotify(0.5f);
-  slider.listenValueChanged(scroller, "SetSpeed");
 
   // The lamp button, bottom right: it clicks, then switches the lamp.
   RectTransform& button = element(w, "LampButton", root, {1, 0}, {-40, 40}, {240, 104});
@@ -86,7 +85,6 @@ Image& buildRenderDemoUi(World& w, Component& lamp, Component& scroller) {
   b.listen(PointerEventType::Click, [sound](const PointerEvent&) {
     if (AudioSource* s = sound.get()) s->play();
   });
-  b.listen(PointerEventType::Click, lamp, "OnLampButton");
   label(stretched(w, "LampButtonLabel", button.transform()).gameObject(), "Lamp", 34, TextAlign::Center,
         {1, 1, 1, 1});
 
@@ -98,7 +96,7 @@ Image& buildRenderDemoUi(World& w, Component& lamp, Component& scroller) {
   ring.fill = FillDirection::Radial;
   RectTransform& icon = element(w, "LampDialIcon", dial.transform(), {0.5f, 0.5f}, {0, 0}, {52, 52});
   icon.gameObject().addComponent<Image>().sprite = "IconLights";
-  return ring;
+  return {slider, b, ring};
 }
 
 }  // namespace rh

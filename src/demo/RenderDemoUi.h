@@ -1,11 +1,15 @@
 #pragma once
 // The render demo's interface: a label, a slider and a button over the scene.
 namespace rh {
-class Component;
+class Button;
 class Image;
+class Slider;
 class World;
-// A label, a slider whose value goes to `scroller`'s "SetSpeed", a button that
-// clicks and calls `lamp`'s "OnLampButton", and a ring (returned) that the lamp
-// fills as its next switch comes near.
-Image& buildRenderDemoUi(World& world, Component& lamp, Component& scroller);
+
+struct RenderDemoUi {
+  Slider& speed;  // the sign's scroll speed, 0..2
+  Button& lamp;   // clicks when pressed; the scene adds what it switches
+  Image& dial;    // a ring that the lamp fills as its next switch comes near
+};
+RenderDemoUi buildRenderDemoUi(World& world);
 }  // namespace rh

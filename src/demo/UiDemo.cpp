@@ -63,7 +63,7 @@ GameObject& place(World& w, const std::string& name, Transform& parent, Vec2 anc
 Button& button(World& w, const std::string& name, Transform& parent, Vec2 anchor, Vec2 pos, PageProbe& page) {
   GameObject& o = place(w, name, parent, anchor, pos, {160, 120});
   auto& b = o.addComponent<Button>();
-  b.listen(PointerEventType::Click, page, "OnButtonClick");
+  b.listen(PointerEventType::Click, page, RH_METHOD(PageProbe, OnButtonClick));
   return b;
 }
 
@@ -84,8 +84,8 @@ void registerUiDemo(World& world) {
     GameObject& accel = place(w, "Accelerometer", hud.transform(), {1, 0}, {-40, 40}, {80, 400});
     auto& slider = accel.addComponent<Slider>();
     slider.direction = SliderDirection::BottomToTop;
-    slider.listenValueChanged(page, "OnAccelerometerSlider");
-    slider.listenReleased(page, "OnAccelSliderClick");
+    slider.listenValueChanged(page, RH_METHOD(PageProbe, OnAccelerometerSlider));
+    slider.listenReleased(page, RH_METHOD(PageProbe, OnAccelSliderClick));
     GameObject& speed = place(w, "SpeedText", hud.transform(), {0, 1}, {40, -40}, {200, 60});
     speed.getComponent<Image>()->setEnabled(false);
     speed.addComponent<Text>().text = "0";

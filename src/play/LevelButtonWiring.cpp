@@ -44,7 +44,7 @@ void LevelButtonWiring::onStart() {
   for (rh::Button* button : world().findObjectsOfType<rh::Button>(true)) {
     for (size_t i = 0; i < std::size(kButtons); ++i) {
       if (button->gameObject().name() != kButtons[i]) continue;
-      button->listen(rh::PointerEventType::Click, *this, "OnButtonClick");
+      button->listen(rh::PointerEventType::Click, *this, RH_METHOD(LevelButtonWiring, OnButtonClick));
       found[i] = true;
     }
   }

@@ -140,7 +140,8 @@ TEST_P(GameLevel, EveryRoutedButtonHasExactlyOneListener) {
     const size_t listeners = b->listenerCount(rh::PointerEventType::Click);
     if (routed.count(name)) {
       ++routed[name];
-      EXPECT_EQ(listeners, 1u) << name;
+      EXPECT_EQ(b->listenerNames(rh::PointerEventType::Click), std::vector<std::string>{"LevelButtonWiring.OnButtonClick"})
+          << name;
     } else {
       EXPECT_EQ(listeners, 0u) << name << " is not routed, yet something listens to it";
     }

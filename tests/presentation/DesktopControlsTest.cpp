@@ -38,7 +38,7 @@ class DesktopControlsTest : public ::testing::Test {
     sl.minValue = min;
     sl.maxValue = max;
     sl.setValueWithoutNotify(0);
-    sl.listenReleased(s.router, "OnSliderReleased");
+    sl.listenReleased(s.router, RH_METHOD(rh::test::Router, OnSliderReleased));
     return sl;
   }
 

@@ -43,29 +43,47 @@ class MethodTable {
   std::unordered_map<std::string, MethodFn> fns_;
 };
 
+// How the value passed along with a call reaches a method of T, for each
+// signature a method may have.
+template <class T>
+MethodFn methodCaller(void (T::*fn)()) {
+  return [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); };
+}
+template <class T>
+MethodFn methodCaller(void (T::*fn)(float)) {
+  return [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.f); };
+}
+template <class T>
+MethodFn methodCaller(void (T::*fn)(Vec3)) {
+  return [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.v); };
+}
+template <class T>
+MethodFn methodCaller(void (T::*fn)(Color)) {
+  return [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.c); };
+}
+template <class T>
+MethodFn methodCaller(void (T::*fn)(const std::string&)) {
+  return [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.s); };
+}
+
+// A method of T given by its member pointer, so a reader can follow a binding
+// to its code, with its name for the log and the trace:
+//   button.listen(PointerEventType::Click, wiring, RH_METHOD(LevelButtonWiring, OnButtonClick));
+template <class T>
+struct BoundMethod {
+  MethodFn call;
+  const char* name;
+};
+#define RH_METHOD(Class, method) (::rh::BoundMethod<Class>{::rh::methodCaller<Class>(&Class::method), #method})
+
 // Registration helper handed to T::registerMethods.
 template <class T>
 class Methods {
  public:
   explicit Methods(MethodTable& t) : t_(t) {}
-  Methods& add(std::string name, void (T::*fn)()) {
-    t_.add(std::move(name), [fn](Component& c, const MethodArg&) { (static_cast<T&>(c).*fn)(); });
-    return *this;
-  }
-  Methods& add(std::string name, void (T::*fn)(float)) {
-    t_.add(std::move(name), [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.f); });
-    return *this;
-  }
-  Methods& add(std::string name, void (T::*fn)(Vec3)) {
-    t_.add(std::move(name), [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.v); });
-    return *this;
-  }
-  Methods& add(std::string name, void (T::*fn)(Color)) {
-    t_.add(std::move(name), [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.c); });
-    return *this;
-  }
-  Methods& add(std::string name, void (T::*fn)(const std::string&)) {
-    t_.add(std::move(name), [fn](Component& c, const MethodArg& a) { (static_cast<T&>(c).*fn)(a.s); });
+  template <class Fn>
+  Methods& add(std::string name, Fn fn) {
+    t_.add(std::move(name), methodCaller<T>(fn));
     return *this;
   }
 

@@ -19,10 +19,6 @@ UiCallbacks<PointerEvent>& Button::list(PointerEventType type) {
   return type == PointerEventType::Down ? down_ : type == PointerEventType::Up ? up_ : click_;
 }
 
-void Button::listen(PointerEventType type, const Component& target, std::string method) {
-  list(type).add(target, std::move(method));
-}
-
 void Button::listen(PointerEventType type, std::function<void(const PointerEvent&)> fn) {
   list(type).add(std::move(fn));
 }

@@ -1,11 +1,12 @@
 #pragma once
 // A pressable element. When a finger presses it, lets it go, or taps it (down
 // and up on it), the components of its object get onPointerDown, onPointerUp
-// and onPointerClick, and then its listeners are called: methods by name get
-// the pressed object's name, functions the whole event. How fingers turn into
+// and onPointerClick, and then its listeners are called: methods get the
+// pressed object's name, functions the whole event. How fingers turn into
 // these events is written down in UiSystem.cpp.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/ui/PointerEvent.h"
@@ -18,11 +19,17 @@ class Button final : public Component {
  public:
   bool interactable = true;
 
-  // e.g. button.listen(PointerEventType::Click, page, "OnButtonClick")
-  void listen(PointerEventType type, const Component& target, std::string method);
+  // A method of a component, which gets the pressed object's name:
+  //   button.listen(PointerEventType::Click, page, RH_METHOD(MenuPage, OnButtonClick));
+  template <class T>
+  void listen(PointerEventType type, const T& target, BoundMethod<T> method) {
+    list(type).add(target, std::move(method));
+  }
   void listen(PointerEventType type, std::function<void(const PointerEvent&)> fn);
   void clearListeners();
   size_t listenerCount(PointerEventType type) const { return list(type).size(); }
+  // "Type.method" or "function" for each listener, for the log and the trace.
+  std::vector<std::string> listenerNames(PointerEventType type) const { return list(type).names(); }
 
   // Takes part in presses now: interactable, enabled, on an active object.
   bool pressable() const { return interactable && isActiveAndEnabled(); }

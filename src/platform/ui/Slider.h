@@ -1,6 +1,6 @@
 #pragma once
 // A value between a minimum and a maximum, set by dragging a finger along the
-// element. Value-changed listeners hear every change (methods by name get the
+// element. Value-changed listeners hear every change (methods get the
 // value); released listeners hear the finger let go. An optional fill and
 // handle element follow the value: the fill stretches from the start to the
 // value, the handle sits at it; both are laid out inside their parents, and the
@@ -42,9 +42,15 @@ class Slider final : public Component {
   }
   bool pressable() const { return interactable && isActiveAndEnabled(); }
 
-  void listenValueChanged(const Component& target, std::string method) { changed_.add(target, std::move(method)); }
+  template <class T>
+  void listenValueChanged(const T& target, BoundMethod<T> method) {
+    changed_.add(target, std::move(method));
+  }
   void listenValueChanged(std::function<void(const float&)> fn) { changed_.add(std::move(fn)); }
-  void listenReleased(const Component& target, std::string method) { released_.add(target, std::move(method)); }
+  template <class T>
+  void listenReleased(const T& target, BoundMethod<T> method) {
+    released_.add(target, std::move(method));
+  }
   void listenReleased(std::function<void(const float&)> fn) { released_.add(std::move(fn)); }
   void clearListeners() {
     changed_.clear();

@@ -117,8 +117,8 @@ TEST(PressTable, TwoFingersWorkTwoControlsAtOnce) {
   accel.addComponent<Recorder>();
   auto& slider = accel.addComponent<Slider>();
   slider.direction = SliderDirection::BottomToTop;
-  slider.listenValueChanged(s.router, "OnSlider");
-  slider.listenReleased(s.router, "OnSliderReleased");
+  slider.listenValueChanged(s.router, RH_METHOD(Router, OnSlider));
+  slider.listenReleased(s.router, RH_METHOD(Router, OnSliderReleased));
   const Rect track = *s.ui.shownRect(accel);
   auto along = [&](float f) { return Vec2{track.x + 40, track.y + track.height * (1 - f)}; };
 
@@ -191,12 +191,19 @@ TEST(PressTable, TheMouseClicksWhereThereIsNoTouchScreen) {
   EXPECT_EQ(events(), (Events{"down BTN_PLAY", "up BTN_PLAY", "click BTN_PLAY"}));
 }
 
-TEST(PressTable, AListenerMethodThatDoesNotExistIsReportedWhenBound) {
+TEST(PressTable, ListenersKeepTheNamesOfTheirMethodsAndGoWithTheirComponent) {
   UiScene s;
   Button& b = s.button("Brake", 100, 100, 200, 100);
-  LogCapture log;
-  b.listen(PointerEventType::Down, s.router, "OnBrakePressed");
-  EXPECT_TRUE(log.contains("Router on 'Page' has no method 'OnBrakePressed' to call from the interface"));
+  b.listen(PointerEventType::Click, [](const PointerEvent&) {});
+  EXPECT_EQ(b.listenerNames(PointerEventType::Click), (Events{"Router.OnButtonClick", "function"}));
+  s.world.destroy(s.router);
+  s.frame();
+  const Vec2 at = s.centre(b.gameObject());
+  s.finger(1, TouchAction::Down, at);
+  s.frame();
+  s.finger(1, TouchAction::Up, at);
+  s.frame();
+  EXPECT_EQ(events(), (Events{"down Brake", "up Brake", "click Brake"})) << "a destroyed router hears nothing";
 }
 
 }  // namespace

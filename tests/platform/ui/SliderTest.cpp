@@ -31,8 +31,8 @@ class SliderTest : public ::testing::Test {
     slider->handleRect = h;
     slider->minValue = -1;
     slider->maxValue = 1;
-    slider->listenValueChanged(s.router, "OnSlider");
-    slider->listenReleased(s.router, "OnSliderReleased");
+    slider->listenValueChanged(s.router, RH_METHOD(Router, OnSlider));
+    slider->listenReleased(s.router, RH_METHOD(Router, OnSliderReleased));
     slider->setValueWithoutNotify(0);
   }
   // Screen point at a fraction of the track, on its middle line.

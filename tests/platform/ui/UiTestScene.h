@@ -68,7 +68,7 @@ class UiScene {
     o.addComponent<Image>();
     o.addComponent<Recorder>();
     auto& b = o.addComponent<Button>();
-    b.listen(PointerEventType::Click, router, "OnButtonClick");
+    b.listen(PointerEventType::Click, router, RH_METHOD(Router, OnButtonClick));
     return b;
   }
 
