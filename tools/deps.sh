@@ -6,7 +6,7 @@ set -euo pipefail
 RAILHEAD_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libepoxy-dev libgl1-mesa-dri libegl1 libgl-dev
-  libbullet-dev libopenal-dev libsqlite3-dev zlib1g-dev
+  libbullet-dev libopenal-dev libsqlite3-dev libpng-dev
   libtweeny-dev nlohmann-json3-dev libglm-dev libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev fonts-dejavu-core
 )

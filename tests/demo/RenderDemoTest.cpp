@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "demo/RenderDemo.h"
-#include "platform/assets/PngFile.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/render/GlTestWindow.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSystem.h"
+#include "support/PngReader.h"
 #include "support/TempDir.h"
 
 using namespace rh;
@@ -112,7 +112,7 @@ TEST_F(RenderDemoTest, ScreenshotsAreThePngOfTheLastFrame) {
   }
   frames(3);
   ASSERT_TRUE(render->saveScreenshot(dir.file("shot.png")));
-  auto png = readPng(dir.file("shot.png"));
+  auto png = testing_support::readPng(dir.file("shot.png"));
   ASSERT_TRUE(png);
   ASSERT_EQ(png->width(), 1280);
   ASSERT_EQ(png->height(), 800);

@@ -6,13 +6,15 @@
 #include <vector>
 
 #include "platform/assets/Bitmap.h"
+#include "platform/engine/Log.h"
+#include "support/PngReader.h"
 #include "support/TempDir.h"
 
 namespace rh {
 namespace {
 
-TEST(PngFile, RoundTripsEveryPixelThroughAFile) {
-  // A picture with every filter's worst case: edges, gradients, transparency.
+TEST(PngFile, EveryPixelComesBackFromTheFileAndFromMemory) {
+  // Edges, gradients and transparency, for every filter the writer may pick.
   Bitmap img(37, 23);
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
@@ -21,29 +23,21 @@ TEST(PngFile, RoundTripsEveryPixelThroughAFile) {
   testing_support::TempDir dir;
   ASSERT_TRUE(writePng(dir.file("a.png"), img));
   std::string error;
-  auto back = readPng(dir.file("a.png"), &error);
+  auto back = testing_support::readPng(dir.file("a.png"), &error);
   ASSERT_TRUE(back) << error;
   EXPECT_EQ(*back, img);
+  auto fromMemory = testing_support::decodePng(encodePng(img), &error);
+  ASSERT_TRUE(fromMemory) << error;
+  EXPECT_EQ(*fromMemory, img);
 }
 
-TEST(PngFile, RefusesDamagedFilesWithAReason) {
-  std::vector<uint8_t> bytes = encodePng(Bitmap(4, 4));
-  std::string error;
-  struct Case {
-    const char* what;
-    std::vector<uint8_t> bytes;
-  };
-  std::vector<uint8_t> flipped = bytes;
-  flipped[40] ^= 0xff;  // inside the image data: its checksum no longer matches
-  std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + 30);
-  const Case cases[] = {{"empty", {}}, {"not png", {1, 2, 3, 4, 5, 6, 7, 8, 9}}, {"bit flip", flipped}, {"cut", cut}};
-  for (const Case& c : cases) {
-    error.clear();
-    EXPECT_FALSE(decodePng(c.bytes, &error)) << c.what;
-    EXPECT_FALSE(error.empty()) << c.what;
-  }
-  EXPECT_FALSE(readPng("/nonexistent/x.png", &error));
-  EXPECT_NE(error.find("/nonexistent/x.png"), std::string::npos);
+TEST(PngFile, APictureThatCannotBeWrittenIsAWarningNamingTheFile) {
+  LogCapture log;
+  EXPECT_FALSE(writePng("/nonexistent/dir/x.png", Bitmap(4, 4)));
+  EXPECT_TRUE(log.containsPrefix("Could not write the image file /nonexistent/dir/x.png: "));
+  testing_support::TempDir dir;
+  EXPECT_FALSE(writePng(dir.file("empty.png"), Bitmap()));
+  EXPECT_TRUE(encodePng(Bitmap()).empty());
 }
 
 }  // namespace
