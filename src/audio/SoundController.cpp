@@ -5,7 +5,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/World.h"
-#include "play/EngineSoundFlags.h"
+#include "play/LocomotiveSoundFlags.h"
 
 namespace {
 constexpr const char* kFieldNames[] = {"_Announcement", "_ButtonSource", "_ButtonSource2", "_HornSource",
@@ -88,9 +88,9 @@ void SoundController::PlayBreakSound() {
   }
   // After braking the fast sound waits until the train has passed through the
   // slow band again, and the idle sound plays when the train next stands.
-  EngineSoundFlags::goingSlow = false;
-  EngineSoundFlags::goingSpeed = true;
-  EngineSoundFlags::crowdSnd = true;
+  LocomotiveSoundFlags::goingSlow = false;
+  LocomotiveSoundFlags::goingSpeed = true;
+  LocomotiveSoundFlags::crowdSnd = true;
 }
 
 void SoundController::StopBreakSound() {

@@ -20,7 +20,7 @@
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
-#include "play/EngineSoundFlags.h"
+#include "play/LocomotiveSoundFlags.h"
 
 namespace rh {
 class Slider;
@@ -123,9 +123,9 @@ class GamePlayManager : public rh::Component {
   // World height of the warning label when the last message started.
   float OnWarningTextYPosition = 0;
   // Which running sound was started last; kept from one level to the next.
-  static inline bool& goingSlow = EngineSoundFlags::goingSlow;
-  static inline bool& goingSpeed = EngineSoundFlags::goingSpeed;
-  static inline bool& crowdSnd = EngineSoundFlags::crowdSnd;
+  static inline bool& goingSlow = LocomotiveSoundFlags::goingSlow;
+  static inline bool& goingSpeed = LocomotiveSoundFlags::goingSpeed;
+  static inline bool& crowdSnd = LocomotiveSoundFlags::crowdSnd;
 
   // ---- XP and stars -------------------------------------------------------------
   // Written by the director's accrual (frame), the horn bonus (frame) and the

@@ -14,7 +14,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/prefs/SqlitePreferences.h"
-#include "play/EngineSoundFlags.h"
+#include "play/LocomotiveSoundFlags.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -166,16 +166,16 @@ TEST_F(Sounds, TheRunningSoundRestartsWithEachClipAtItsPitchAndVolume) {
 TEST_F(Sounds, TheBrakeHoldsBackTheFastSoundAndQueuesTheIdle) {
   start();
   SoundController& c = controller();
-  EngineSoundFlags::goingSlow = true;
-  EngineSoundFlags::goingSpeed = false;
-  EngineSoundFlags::crowdSnd = false;
+  LocomotiveSoundFlags::goingSlow = true;
+  LocomotiveSoundFlags::goingSpeed = false;
+  LocomotiveSoundFlags::crowdSnd = false;
   c._BreakSource->setVolume(1.f);
   c.PlayBreakSound();
-  EXPECT_FALSE(EngineSoundFlags::goingSlow);
-  EXPECT_TRUE(EngineSoundFlags::goingSpeed);
-  EXPECT_TRUE(EngineSoundFlags::crowdSnd);
+  EXPECT_FALSE(LocomotiveSoundFlags::goingSlow);
+  EXPECT_TRUE(LocomotiveSoundFlags::goingSpeed);
+  EXPECT_TRUE(LocomotiveSoundFlags::crowdSnd);
   EXPECT_FLOAT_EQ(c._BreakSource->deviceState().gain, 0.3f);
-  EngineSoundFlags::goingSpeed = EngineSoundFlags::crowdSnd = false;
+  LocomotiveSoundFlags::goingSpeed = LocomotiveSoundFlags::crowdSnd = false;
 }
 
 TEST_F(Sounds, TheLevelFailedVolumeCarriesOverToTheTitleJingle) {

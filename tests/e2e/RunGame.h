@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+#include <unistd.h>
 
 namespace e2e {
 
@@ -24,10 +26,18 @@ struct Run {
   }
 };
 
+// One folder per test process, removed with everything in it when the process ends.
 inline std::filesystem::path tempDir() {
-  auto dir = std::filesystem::temp_directory_path() / ("railhead-e2e-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(dir);
-  return dir;
+  static const struct Folder {
+    std::filesystem::path path =
+        std::filesystem::temp_directory_path() / ("railhead-e2e-" + std::to_string(::getpid()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } folder;
+  return folder.path;
 }
 
 // `args` are appended to the binary; the trace file is added when `tracePath` is given;

@@ -37,7 +37,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "play/CatchTrainHandler.h"
-#include "play/EngineSoundFlags.h"
+#include "play/LocomotiveSoundFlags.h"
 #include "play/GamePlayManager.h"
 #include "play/GameTimerHandler.h"
 #include "play/LevelButtonWiring.h"
@@ -72,7 +72,7 @@ inline void resetGlobals() {
   GlobalVariables::isEndlessMode = false;
   GlobalVariables::i_CurrentTrainSelected = 0;
   GlobalVariables::iCurrentLevel = 1;
-  EngineSoundFlags::goingSlow = EngineSoundFlags::goingSpeed = EngineSoundFlags::crowdSnd = false;
+  LocomotiveSoundFlags::goingSlow = LocomotiveSoundFlags::goingSpeed = LocomotiveSoundFlags::crowdSnd = false;
   LevelEnabler::TrainDirection = 1;
   LevelEnabler::ReverseDone = false;
   TrainBreakScript::waitForbreak = false;

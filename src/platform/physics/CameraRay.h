@@ -3,7 +3,7 @@
 // with the pointer. Independent of any renderer: the camera passes its pose
 // and projection.
 #include "platform/engine/Math.h"
-#include "platform/physics/Ray.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace rh {
 

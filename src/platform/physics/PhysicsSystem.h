@@ -27,7 +27,7 @@
 #include "platform/engine/Math.h"
 #include "platform/engine/System.h"
 #include "platform/engine/World.h"
-#include "platform/physics/Ray.h"
+#include "platform/physics/RaycastHit.h"
 
 namespace rh {
 
