@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"viewpoint far away", level().replace(level().find("[10, 5, 0]"), 10, "[10, 5e38, 0]"),
                    "5: viewpoints[0].position: must have each of x, y and z within -50000 to 50000, got [10,5e+38,0]"},
         BrokenCase{"town a million km wide", level(R"([{"straight": 900}])", ",\n  \"scenery\": {\"placed\": [{\"type\": \"town\", \"at\": 100, \"offset\": 90, \"size\": [1e9, 80]}]}"),
-                   "9: scenery.placed[0].size: must be [width, depth] in metres, each 1 to 500 m, got [1000000000.0,80]"},
+                   "9: scenery.placed[0].size: must be [width, depth] in metres, each 1 to 400 m, got [1000000000.0,80]"},
         BrokenCase{"track too long", level(R"([{"straight": 20000}, {"straight": 20000}])"),
                    "4: track[1]: takes the track to 40000 m; a level may have at most 30000 m of it"},
         BrokenCase{"too many pieces", level("[" + [] {
@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
                      for (size_t i = 0; i < LevelLoader::kMaxPlaces; ++i) list += R"(, {"at": 1, "limit": 40})";
                      return list;
                    }() + "]"),
-                   "9: speedLimits: has 501 entries; a level may have at most 500"},
+                   "9: speedLimits: has 201 entries; a level may have at most 200"},
         BrokenCase{"camera far off", level(R"([{"straight": 900}])", ",\n  \"staticCameras\": [{\"at\": 100, \"mode\": \"OnPlaceView\", \"offset\": [0, 1e6, 0]}]"),
                    "9: staticCameras[0].offset: must have each of x, y and z within -1000 to 1000, got [0,1000000.0,0]"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {

@@ -187,7 +187,7 @@ class Reader {
     s.hills = r.number("hills", s.hills, 0.f, 3.f);
     s.poles = r.boolean("poles", s.poles);
     if (!r.has("placed")) return;
-    for (const DataReader& p : boundedList(r, "placed").items()) {
+    for (const DataReader& p : boundedList(r, "placed", LevelLoader::kMaxPlacedItems).items()) {
       onlyKeys(p, {"type", "at", "offset", "position", "heading", "size"}, "a placed scenery item");
       SceneryItem item;
       item.type = p.choice("type", {"house", "barn", "tree", "pine", "field", "pond", "town", "windmill", "silo", "church"});

@@ -21,10 +21,12 @@ class LevelLoader {
   static constexpr float kMinRadius = 40.f;
   // Bounds no real level comes near, so that a slip of the keyboard (a start
   // at 1e9, a town 1e9 m wide, 237 km of track) gets a message instead of a
-  // build that never ends.
+  // build that never ends. A level at every one of these at once builds in
+  // a few seconds and a few hundred megabytes.
   static constexpr float kMaxCoordinate = 50000.f;   // m from the origin, any position
   static constexpr float kMaxTrackLength = 30000.f;  // m, every piece of every branch
   static constexpr int kMaxPieces = 1000;            // track pieces, branches included
-  static constexpr size_t kMaxPlaces = 500;          // entries of any one list
-  static constexpr float kMaxItemSize = 500.f;       // m, width or depth of a placed item
+  static constexpr size_t kMaxPlaces = 200;          // entries of any one list of places
+  static constexpr size_t kMaxPlacedItems = 64;      // scenery placed by hand
+  static constexpr float kMaxItemSize = 400.f;       // m, width or depth of a placed item
 };

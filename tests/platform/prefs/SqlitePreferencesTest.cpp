@@ -93,6 +93,13 @@ class LockHolder {
   bool locked_ = false;
 };
 
+// A player's store: 99999 coins and the trains record given.
+void storeProgress(const std::string& path, const std::string& trains) {
+  auto p = SqlitePreferences::open(path);
+  p->setInt("sTotalCoinsAvaliable", 99999);
+  p->setString("TRAINS", trains);
+}
+
 size_t countLevel(const LogCapture& log, LogLevel level) {
   size_t n = 0;
   for (const auto& l : log.lines()) n += l.level == level;
@@ -249,11 +256,7 @@ TEST(SqlitePreferences, WritesKeptWhileTheFileIsBusyAreSavedWhenTheStoreCloses) 
 TEST(SqlitePreferences, AStoreLockedAtStartIsReadForItsValuesWithOneWarning) {
   testing_support::TempDir dir;
   const std::string path = dir.file("prefs.db");
-  {
-    auto p = SqlitePreferences::open(path);
-    p->setInt("sTotalCoinsAvaliable", 99999);
-    p->setString("TRAINS", "1#1#1#0#0");
-  }
+  storeProgress(path, "1#1#1#0#0");
   LockHolder holder(path);
   ASSERT_TRUE(holder.locked());
   LogCapture log;
@@ -286,11 +289,7 @@ int asReader(const testing_support::TempDir& dir, const std::function<int()>& ch
 TEST(SqlitePreferences, AReadOnlyStoreIsReadForItsValuesAndLeavesNothingBeside) {
   testing_support::TempDir dir;
   const std::string path = dir.file("prefs.db");
-  {
-    auto p = SqlitePreferences::open(path);
-    p->setInt("sTotalCoinsAvaliable", 99999);
-    p->setString("TRAINS", "1#1#0#0#0");
-  }
+  storeProgress(path, "1#1#0#0#0");
   const std::string before = readAll(path);
   const int code = asReader(dir, [&] {
     LogCapture log;
