@@ -322,7 +322,7 @@ std::unique_ptr<SqlitePreferences> SqlitePreferences::open(const std::string& pa
   } else {
     // Another program holding the write lock now is said once, here; writes
     // wait in memory until it lets go.
-    sqlite3_busy_timeout(a.db, 0);
+    sqlite3_busy_timeout(a.db, kWriteWaitMs);
     if (exec(a.db, "BEGIN IMMEDIATE") == SQLITE_OK) {
       exec(a.db, "ROLLBACK");
     } else {
