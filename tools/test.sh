@@ -7,6 +7,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
+# An X server of a chosen screen size, for the test of the window on a small screen.
+RAILHEAD_PACKAGES+=(xvfb)
 railhead_install_deps
 build=${RAILHEAD_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAILHEAD_SANITIZE=ON -DRAILHEAD_WERROR=ON \
