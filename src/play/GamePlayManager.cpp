@@ -1,18 +1,27 @@
 #include "play/GamePlayManager.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <variant>
 #include <vector>
 
 #include "audio/SoundController.h"
 #include "cameras/CameraSmoothFollowWithRotation.h"
+#include "content/GameLinks.h"
+#include "core/CoinBalance.h"
+#include "core/GameManager.h"
 #include "core/GlobalVariables.h"
+#include "platform/anim/CharacterAnimator.h"
+#include "platform/anim/WaypointMover.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/LinkOpener.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Preferences.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Collider.h"
 #include "platform/tween/TweenRequest.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Canvas.h"
@@ -21,9 +30,13 @@
 #include "platform/ui/Text.h"
 #include "play/CatchTrainHandler.h"
 #include "play/GameTimerHandler.h"
+#include "play/LevelButtonRoutes.h"
 #include "play/LevelData.h"
+#include "play/LevelManager.h"
 #include "play/LevelEnabler.h"
+#include "play/LevelResults.h"
 #include "presentation/ButtonAnims.h"
+#include "presentation/ResultStars.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -32,6 +45,23 @@ using State = eGAME_STATE;
 
 constexpr rh::Color kWhite{1, 1, 1, 1};
 constexpr rh::Color kRed{1, 0, 0, 1};
+constexpr rh::Color kGreen{0, 1, 0, 1};
+
+// Stations: the engine's drag while it stands, how long the doors stay open
+// before the train goes on (6 s at an endless station, which also pays a
+// bonus when reached in time), and when "Go Ahead" follows the departure.
+constexpr float kStationDrag = 100;
+constexpr float kStationDoorSeconds = 3;
+constexpr float kEndlessStationSeconds = 6;
+constexpr int kEndlessStationBonus = 500;
+constexpr float kGoAgainSeconds = 1;
+constexpr int kGoAheadDelay = 3;
+// Passengers walk at two units a second, start 0.1 s after the doors open,
+// and are gone 3 s later; nothing farther than 1000 units walks at all.
+constexpr float kSecondsPerUnit = 0.5f;
+constexpr float kBoardingDelay = 0.1f;
+constexpr float kBoardedHideSeconds = 3;
+constexpr float kWalkReach = 1000;
 
 // How far and for how long a floating message rises.
 constexpr float kWarningRise = 400.f;
@@ -39,6 +69,16 @@ constexpr float kWarningSeconds = 1.5f;
 // The pause pop-up animates for this long before the game freezes.
 constexpr float kPauseHoldSeconds = 0.8f;
 constexpr float kInstructionHoldSeconds = 0.2f;
+
+// The result pop-ups: the level-complete labels and stars follow the pop-up
+// by this long, the failed pop-up follows the failure by this long, and the
+// labels count up over a second.
+constexpr float kResultLabelsDelay = 0.9f;
+constexpr float kFailedPopUpDelay = 0.5f;
+constexpr float kCounterSeconds = 1.f;
+// The rating prompt's counter; 8 marks the game as rated.
+const std::string kRateCounterKey = "RateUs";
+constexpr int kRatedCounter = 8;
 
 constexpr int kHornBonus = 250;
 constexpr int kHornPenalty = 100;
@@ -106,6 +146,8 @@ const SceneRef kSceneRefs[] = {
     {&GamePlayManager::_LF_Distance, "LF_Distance"},
     {&GamePlayManager::_scrLevelData, "LevelData"},
     {&GamePlayManager::_TutorialComplete, nullptr},
+    {&GamePlayManager::_RatePopUp, nullptr},
+    {&GamePlayManager::_SharePopUp, nullptr},
     {&GamePlayManager::_currentTraget, nullptr},
 };
 
@@ -140,6 +182,17 @@ void GamePlayManager::registerMethods(rh::Methods<GamePlayManager>& m) {
   m.add("OnHornClick", &GamePlayManager::OnHornClick);
   m.add("OnSignalBroke", &GamePlayManager::OnSignalBroke);
   m.add("CheckForLevelComplete", &GamePlayManager::CheckForLevelComplete);
+  m.add("GoAgain", &GamePlayManager::GoAgain);
+  m.add("SetXPandStarsCount", &GamePlayManager::SetXPandStarsCount);
+  m.add("EnableLevelFailedPopUp", &GamePlayManager::EnableLevelFailedPopUp);
+  m.add("OnUpdateDistance", &GamePlayManager::OnUpdateDistance);
+  m.add("OnUpdateTotalCoin", &GamePlayManager::OnUpdateTotalCoin);
+  m.add("OnUpdateInGame", &GamePlayManager::OnUpdateInGame);
+  m.add("OnUpdateCompleteXP", &GamePlayManager::OnUpdateCompleteXP);
+  m.add("OnUpdateCompleteCoins", &GamePlayManager::OnUpdateCompleteCoins);
+  m.add("OnShowRatePopUp", &GamePlayManager::OnShowRatePopUp);
+  m.add("OnSharePopUp", &GamePlayManager::OnSharePopUp);
+  m.add("OnButtonClick", &GamePlayManager::OnButtonClick);
 }
 
 void GamePlayManager::onCloned(const rh::CloneMap& map) {
@@ -153,6 +206,11 @@ void GamePlayManager::onStart() {
   for (const SceneRef& r : kSceneRefs)
     if (r.name) std::visit([&](auto member) { scene.fill(this->*member, r.name); }, r.member);
   scene.reportMissing();
+  // The rate and share pop-ups are optional: a level without them never offers them.
+  for (auto [ref, name] : {std::pair{&_RatePopUp, "RatePopUp"}, std::pair{&_SharePopUp, "SharePopUp"}}) {
+    rh::GameObject* o = world().find(name);
+    *ref = o ? o->getComponent<ButtonAnims>() : nullptr;
+  }
   if (rh::GameObject* o = SnowEffect.get()) o->setActive(false);
   if (rh::GameObject* o = RainEffect.get()) o->setActive(false);
 
@@ -165,7 +223,7 @@ void GamePlayManager::onStart() {
 
   ShowCanvas(_HUDUI, false);
   ShowCanvas(_CatchTrainUI, false);
-  for (const auto* popUp : {&_LevelComplete, &_LevelFailed, &_Pause})
+  for (const auto* popUp : {&_LevelComplete, &_LevelFailed, &_Pause, &_RatePopUp, &_SharePopUp})
     if (ButtonAnims* a = popUp->get()) ShowCanvas(&a->gameObject(), false);
 
   LevelData* data = _scrLevelData.get();
@@ -182,6 +240,7 @@ void GamePlayManager::onStart() {
     requiredXP3 = data->mi_XPRequired3;
   }
   isLightsOn = false;
+  coinsColledted = 0;
   f_DiffInSpeed = 0;
   InGameDistance = 0;
   disableWaringingText();
@@ -411,10 +470,195 @@ void GamePlayManager::OnNextLevelClick() {
 
 // ---- stations ----------------------------------------------------------------------------
 
-void GamePlayManager::OnStationStopLevelBase() { rh::Log::info("OnStationStopLevelBase"); }
-void GamePlayManager::OnStationStopEndless() { rh::Log::info("OnStationStopEndless"); }
-void GamePlayManager::CheckForLevelComplete() { rh::Log::info("CheckForLevelComplete"); }
-void GamePlayManager::OnStationCatchTrain() {}
+LevelInfo* GamePlayManager::FirstLevelInfo() {
+  LevelData* data = _scrLevelData.get();
+  return data && !data->_levelInfo.empty() ? &data->_levelInfo.front() : nullptr;
+}
+
+void GamePlayManager::HoldTrain(bool held) {
+  if (TrainMovementScript* train = TrainMovementScript::Instance()) train->RequestToRigiDrag(held ? kStationDrag : 0);
+}
+
+void GamePlayManager::OnStationStopLevelBase() {
+  cameraOldTag = iCameraCurrentView;
+  SetWarningText("Station Reached", kGreen, 0);
+  SetCameraBasedOnTag(4);
+  HoldTrain(true);
+  LevelInfo* info = FirstLevelInfo();
+  if (info) info->_LevelStop -= 1;
+  const bool stopsLeft = GlobalVariables::isEndlessMode || (info && info->_LevelStop > 0);
+  GlobalVariables::mGameState = stopsLeft ? State::MiddleStation : State::LastStation;
+  ShowCanvas(_GamePlayUI, false);
+  ShowCanvas(_CatchTrainUI, true);
+  if (TrainMovementScript* train = TrainMovementScript::Instance()) train->OpenDoor();
+  OnStationLeaveTrain();
+  ieRequestToDoorButton(kStationDoorSeconds, true, State::LastStation);
+}
+
+void GamePlayManager::OnStationStopEndless() {
+  cameraOldTag = iCameraCurrentView;
+  SetWarningText("Station Reached", kGreen, 0);
+  SetCameraBasedOnTag(4);
+  GlobalVariables::mGameState = State::Station;
+  HoldTrain(true);
+  if (TrainMovementScript* train = TrainMovementScript::Instance()) train->OpenDoor();
+  OnStationReached();
+  GameTimerHandler* timer = GameTimerHandler::Instance();
+  if (timer && timer->isTimmerUpdate) {
+    rh::Log::info("Reached in Time");
+    SetWarningText("+" + std::to_string(kEndlessStationBonus) + " Coins", kWhite, 0);
+    if (GameManager* manager = GameManager::Instance()) manager->totalCoins += kEndlessStationBonus;
+    CoinBalance(world().prefs()).add(kEndlessStationBonus);
+    timer->isTimmerUpdate = false;
+  }
+  invoke("CheckForLevelComplete", kEndlessStationSeconds);
+}
+
+void GamePlayManager::CheckForLevelComplete() {
+  rh::Log::info(" Level Complete");
+  rh::Preferences& prefs = world().prefs();
+  prefs.setInt(kRateCounterKey, prefs.getInt(kRateCounterKey) + 1);
+  HoldTrain(false);
+  const LevelInfo* info = FirstLevelInfo();
+  if (GlobalVariables::isEndlessMode || (info && info->_LevelStop > 0)) {
+    RequestToHideStationObject(_iCurrentStationIndex);
+    SetCameraBasedOnTag(cameraOldTag);
+    ShowCanvas(_GamePlayUI, true);
+    ShowCanvas(_CatchTrainUI, false);
+    if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
+    GlobalVariables::mGameState = State::GamePlay;
+    invoke("GoAgain", kGoAgainSeconds);
+    return;
+  }
+  if (auto* audio = rh::AudioManager::Instance()) {
+    audio->StopMusic("PlayBg");
+    audio->PlaySound("Win");
+  }
+  OnLevelCompleted();
+}
+
+void GamePlayManager::GoAgain() {
+  _iCurrentStationIndex += 1;
+  SetWarningText("Go Ahead for Next Station", kWhite, kGoAheadDelay);
+  rh::Log::info("GoAgain");
+}
+
+void GamePlayManager::RequestToHideStationObject(int stationTriggerVal) {
+  // The endless track's patterns bring their own stations.
+  if (GlobalVariables::isEndlessMode) return;
+  LevelManager* level = LevelManager::Instance();
+  if (!level || stationTriggerVal < 0 || static_cast<size_t>(stationTriggerVal) >= level->_stationCharacterInfo.size())
+    return;
+  StationCharacterInfo& station = level->_stationCharacterInfo[static_cast<size_t>(stationTriggerVal)];
+  if (rh::Collider* volume = station._StationTrigger.get()) volume->setEnabled(false);
+  if (rh::GameObject* o = station._StationStopPoint.get()) o->setActive(false);
+  if (rh::GameObject* o = station._StationRoadBlocker.get()) o->setActive(false);
+}
+
+void GamePlayManager::OnStationCatchTrain() {
+  LevelManager* level = LevelManager::Instance();
+  if (!level) return;
+  std::vector<rh::ObjectRef> passengers;
+  std::vector<bool> sides;
+  for (const StationCharacter& c : level->_characterInStation) {
+    passengers.push_back(c._Character);
+    sides.push_back(c.isStationObjectOnLeftSide);
+  }
+  Board(passengers, sides, true);
+}
+
+void GamePlayManager::OnStationReached() {
+  LevelManager* level = LevelManager::Instance();
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  if (!level || !train) return;
+  const size_t i = static_cast<size_t>(_iCurrentStationIndex);
+  if (_iCurrentStationIndex < 0 || i >= level->_stationCharacterInfo.size()) return;
+  const auto& doors = mb_IsStationLeftSide ? train->_LeftSideDoorPoints : train->_RightSideDoorPoints;
+  const auto& list = level->_stationCharacterInfo[i]._characterInStation;
+  if (list.empty() || doors.empty()) return;
+  std::vector<rh::ObjectRef> passengers;
+  for (const CharacterInfo& c : list) passengers.push_back(c._Character);
+  Board(passengers, std::vector<bool>(passengers.size(), mb_IsStationLeftSide), false);
+}
+
+void GamePlayManager::Board(const std::vector<rh::ObjectRef>& passengers, const std::vector<bool>& leftSide,
+                            bool stopWaypoints) {
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  for (size_t i = 0; i < passengers.size(); ++i) {
+    rh::GameObject* p = passengers[i].get();
+    if (!p) continue;
+    if (stopWaypoints)
+      if (auto* mover = p->getComponent<rh::WaypointMover>()) mover->Stop();
+    const std::vector<rh::ObjectRef> none;
+    const auto& doors = !train ? none : leftSide[i] ? train->_LeftSideDoorPoints : train->_RightSideDoorPoints;
+    // The nearest door point of that side; none within reach, no walk.
+    const rh::Vec3 from = p->transform().position();
+    float best = kWalkReach;
+    const rh::GameObject* nearest = nullptr;
+    for (const rh::ObjectRef& d : doors) {
+      const rh::GameObject* point = d.get();
+      if (!point) continue;
+      const float distance = glm::distance(from, point->transform().position());
+      if (distance < best) {
+        best = distance;
+        nearest = point;
+      }
+    }
+    if (nearest) WalkTo(*p, nearest->transform().position(), kBoardingDelay, true);
+  }
+  if (GameManager* manager = GameManager::Instance()) manager->isCharaterAnimationEnable = false;
+  startSequence(HideBoarded(passengers));
+}
+
+rh::Sequence GamePlayManager::HideBoarded(std::vector<rh::ObjectRef> passengers) {
+  co_await rh::waitSeconds(kBoardedHideSeconds);
+  rh::TweenSystem& tweens = rh::TweenSystem::install(world());
+  for (const rh::ObjectRef& ref : passengers) {
+    rh::GameObject* p = ref.get();
+    if (!p) continue;
+    if (tweens.hasTween(*p)) tweens.stopAll(*p);
+    p->setActive(false);
+  }
+}
+
+void GamePlayManager::OnStationLeaveTrain() {
+  rh::Log::info("OnStationLeaveTrain");
+  if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = false;
+  LevelManager* level = LevelManager::Instance();
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  if (!level || !train) return;
+  for (size_t i = 0; i < level->_Characters.size(); ++i) {
+    const LeaveCharacters& c = level->_Characters[i];
+    const rh::GameObject* templ = c._Character.get();
+    const auto& doors = c.isLeftSide ? train->_LeftSideDoorPoints : train->_RightSideDoorPoints;
+    const rh::GameObject* door = i < doors.size() ? doors[i].get() : nullptr;
+    if (!templ || !door) continue;
+    rh::GameObject& passenger = world().instantiate(*templ);
+    passenger.setActive(true);
+    passenger.transform().setPositionAndRotation(door->transform().position(), door->transform().rotation());
+    const rh::GameObject* end = c._EndPoint.get();
+    if (!end) continue;
+    const rh::Vec3 target = end->transform().position();
+    if (glm::distance(passenger.transform().position(), target) < kWalkReach) WalkTo(passenger, target, 0, false);
+  }
+  if (GameManager* manager = GameManager::Instance()) manager->isCharaterAnimationEnable = false;
+}
+
+void GamePlayManager::WalkTo(rh::GameObject& passenger, const rh::Vec3& target, float delay, bool clearStates) {
+  if (auto* animator = passenger.getComponent<rh::CharacterAnimator>()) {
+    if (clearStates) animator->ClearStates();
+    animator->SetWalking(true);
+  }
+  const float seconds = kSecondsPerUnit * glm::distance(passenger.transform().position(), target);
+  auto walk = rh::TweenRequest::moveTo(passenger, target, seconds);
+  walk.delay = delay;
+  walk.ease = rh::Ease::Linear;
+  walk.orientToPath = true;
+  walk.onComplete = "OnTargetComplete";
+  rh::TweenSystem::install(world()).start(walk);
+}
+
+void GamePlayManager::OnTargetComplete() { rh::Log::info("OnTargetComplete"); }
 
 // ---- driving --------------------------------------------------------------------------------
 
@@ -595,4 +839,180 @@ void GamePlayManager::ShowCockpit(bool shown) {
 
 void GamePlayManager::ReaimCamera() {
   if (auto* camera = CameraSmoothFollowWithRotation::Instance()) camera->SetTargetForCameraToFollow();
+}
+
+// ---- results ------------------------------------------------------------------------------------
+
+int GamePlayManager::CoinsForStars(int stars) const {
+  const LevelData* data = _scrLevelData.get();
+  if (!data) return 0;
+  switch (stars) {
+    case 3: return data->mi_CoinReward3;
+    case 2: return data->mi_CoinReward2;
+    case 1: return data->mi_CoinReward1;
+    default: return 0;
+  }
+}
+
+void GamePlayManager::OnLevelCompleted() {
+  calculateStarsAndCoinsGained();
+  EnabledLevelCompletePopUp();
+}
+
+void GamePlayManager::calculateStarsAndCoinsGained() {
+  // Everything the result stores is written here, together: the pop-up's
+  // labels follow 0.9 s later, but a kill in between must not leave the
+  // stars stored without the coins.
+  coinsColledted = CoinsForStars(unlockedStars);
+  const LevelResults::Completion c = LevelResults::storeCompletion(
+      world().prefs(), GlobalVariables::iCurrentLevel, unlockedStars, coinsColledted, GlobalVariables::iTotalLevels);
+  GlobalVariables::iCurrentLevel = c.currentLevel;
+  GlobalVariables::iNextLevelToUnlock = c.nextLevelToUnlock;
+  if (c.unlocked) rh::Log::info("Unlocked" + std::to_string(c.nextLevelToUnlock));
+  invoke("SetXPandStarsCount", kResultLabelsDelay);
+}
+
+void GamePlayManager::SetXPandStarsCount() {
+  // No star still pays: the coins and the second record were stored so.
+  if (coinsColledted == 0) {
+    coinsColledted = LevelResults::kNoStarCoins;
+    unlockedStars = LevelResults::kNoStarSecondRecord;
+  }
+  RequestToCounter(_LC_XP, 0, static_cast<float>(mi_XPPoint), kCounterSeconds, 0, "OnUpdateCompleteXP");
+  RequestToCounter(_LC_Rewards, 0, static_cast<float>(coinsColledted), kCounterSeconds, 0.3f, "OnUpdateCompleteCoins");
+  if (ButtonAnims* popUp = _LevelComplete.get())
+    if (auto* stars = popUp->gameObject().getComponentInChildren<ResultStars>(true)) stars->Show(unlockedStars);
+}
+
+void GamePlayManager::EnabledLevelCompletePopUp() {
+  if (ButtonAnims* popUp = _LevelComplete.get()) ShowCanvas(&popUp->gameObject(), true);
+  ShowCanvas(_GamePlayUI, false);
+  GlobalVariables::mGameState = State::LevelComplete;
+  if (ButtonAnims* popUp = _LevelComplete.get()) popUp->CallAllAnims();
+}
+
+void GamePlayManager::OnLevelFailed() {
+  rh::Log::info(" show fail " + enumName(GlobalVariables::mGameState));
+  if (GlobalVariables::mGameState != State::LevelFailed) return;
+  SetCameraBasedOnTag(10);
+  if (auto* audio = rh::AudioManager::Instance()) {
+    audio->StopMusic("PlayBg");
+    audio->PlaySound("Fail");
+  }
+  GlobalVariables::mGameState = State::LevelFailed;
+  coinsColledted = CoinsForStars(unlockedStars);
+  LevelResults::storeFailure(world().prefs(), coinsColledted);
+  invoke("EnableLevelFailedPopUp", kFailedPopUpDelay);
+  mb_IsBreak = true;
+}
+
+void GamePlayManager::EnableLevelFailedPopUp() {
+  if (GlobalVariables::mGameState != State::LevelFailed) return;
+  rh::Log::info("EnableLevelFailedPopUp");
+  RequestToCounter(_LF_Distance, 0, static_cast<float>(InGameDistance), kCounterSeconds, 0.5f, "OnUpdateDistance");
+  RequestToCounter(_LF_Coins, 0, static_cast<float>(coinsColledted), kCounterSeconds, 1.f, "OnUpdateTotalCoin");
+  if (ButtonAnims* popUp = _LevelFailed.get()) ShowCanvas(&popUp->gameObject(), true);
+  ShowCanvas(_GamePlayUI, false);
+  ShowCanvas(_CatchTrainUI, false);
+  ShowCanvas(_HUDUI, false);
+  GlobalVariables::mGameState = State::LevelFailed;
+  _ExitState = State::LevelFailed;
+  if (ButtonAnims* popUp = _LevelFailed.get()) popUp->CallAllAnims();
+  ShowAdsOnLevelFailed();
+}
+
+void GamePlayManager::ShowAdsOnLevelFailed() {
+  rh::Log::info(" Level Failed");
+  GlobalVariables::mGameState = _ExitState;
+}
+
+void GamePlayManager::RequestToCounter(const rh::ObjectRef& /*textObject*/, float _from, float _to, float _time,
+                                       float _delay, const std::string& OnUpdateProcess) {
+  auto count = rh::TweenRequest::value(gameObject(), _from, _to, _time, OnUpdateProcess);
+  count.delay = _delay;
+  count.ease = rh::Ease::Linear;
+  rh::TweenSystem::install(world()).start(count);
+}
+
+void GamePlayManager::OnUpdateDistance(float) {
+  if (rh::Text* t = textOf(_LF_Distance)) t->text = std::to_string(mi_XPPoint) + "Km";
+}
+
+// The failed pop-up shows what this run paid, counting up to it.
+void GamePlayManager::OnUpdateTotalCoin(float _value) {
+  if (rh::Text* t = textOf(_LF_Coins)) t->text = std::to_string(static_cast<int>(std::lround(_value)));
+}
+
+void GamePlayManager::OnUpdateInGame(float) {
+  if (rh::Text* t = textOf(_LF_Coins)) t->text = std::to_string(coinsColledted);
+}
+
+void GamePlayManager::OnUpdateCompleteXP(float _value) {
+  if (rh::Text* t = textOf(_LC_XP)) t->text = std::to_string(static_cast<int>(std::lround(_value))) + " Km";
+}
+
+void GamePlayManager::OnUpdateCompleteCoins(float _value) {
+  if (rh::Text* t = textOf(_LC_Rewards)) t->text = std::to_string(static_cast<int>(std::lround(_value)));
+}
+
+void GamePlayManager::OnShowRatePopUp() {
+  rh::Preferences& prefs = world().prefs();
+  if (prefs.getInt(GlobalVariables::_sRatingString) == 1 || prefs.getInt(GlobalVariables::_sRatingCancel) == 1) return;
+  if (ButtonAnims* popUp = _LevelComplete.get()) ShowCanvas(&popUp->gameObject(), false);
+  if (ButtonAnims* popUp = _RatePopUp.get()) {
+    ShowCanvas(&popUp->gameObject(), true);
+    popUp->CallAllAnims();
+  }
+  GlobalVariables::mGameState = State::Rate;
+}
+
+void GamePlayManager::OnRateClick() {
+  rh::Preferences& prefs = world().prefs();
+  prefs.writeTogether([&] {
+    prefs.setInt(GlobalVariables::_sRatingString, 1);
+    prefs.setInt(kRateCounterKey, kRatedCounter);
+  });
+  rh::LinkOpener::open(GameLinks::get().gameStorePage);
+  CloseRatePopUp();
+}
+
+void GamePlayManager::OnCancelRateClick() {
+  world().prefs().setInt(GlobalVariables::_sRatingCancel, 1);
+  CloseRatePopUp();
+}
+
+void GamePlayManager::OnLaterClick() { CloseRatePopUp(); }
+
+void GamePlayManager::CloseRatePopUp() {
+  const rh::Transform* parent = transform().parent();
+  const rh::Transform* popUpParent = _RatePopUp ? _RatePopUp->transform().parent() : nullptr;
+  rh::Log::info((parent ? parent->gameObject().name() : std::string()) + " : " +
+                (popUpParent ? popUpParent->gameObject().name() : std::string()));
+  if (ButtonAnims* popUp = _RatePopUp.get()) ShowCanvas(&popUp->gameObject(), false);
+  if (ButtonAnims* popUp = _LevelComplete.get()) ShowCanvas(&popUp->gameObject(), true);
+  GlobalVariables::mGameState = State::LevelComplete;
+}
+
+void GamePlayManager::OnSharePopUp() {
+  if (ButtonAnims* popUp = _LevelComplete.get()) ShowCanvas(&popUp->gameObject(), false);
+  if (ButtonAnims* popUp = _SharePopUp.get()) {
+    ShowCanvas(&popUp->gameObject(), true);
+    popUp->CallAllAnims();
+  }
+  GlobalVariables::mGameState = State::Share;
+}
+
+void GamePlayManager::OnShareCancelClick() {
+  if (ButtonAnims* popUp = _SharePopUp.get()) ShowCanvas(&popUp->gameObject(), false);
+  if (ButtonAnims* popUp = _LevelComplete.get()) ShowCanvas(&popUp->gameObject(), true);
+  GlobalVariables::mGameState = State::LevelComplete;
+}
+
+void GamePlayManager::OnShareButtonInPopUpClick() { OnShareCancelClick(); }
+
+// ---- buttons -------------------------------------------------------------------------------------
+
+void GamePlayManager::OnButtonClick(const std::string& _str) {
+  if (isTutorialCompletePopUpShow) return;
+  LevelButtonRoutes::route(LevelButtonRoutes::director(), GlobalVariables::mGameState, _str, *this);
 }

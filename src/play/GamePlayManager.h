@@ -15,6 +15,7 @@
 //   Pause -> GamePlay                       resume
 // and the stations, results and lessons step in through the hooks below.
 #include <string>
+#include <vector>
 
 #include "core/Enumerations.h"
 #include "platform/engine/Component.h"
@@ -29,6 +30,7 @@ class Transform;
 }  // namespace rh
 class ButtonAnims;
 class LevelData;
+struct LevelInfo;
 
 class GamePlayManager : public rh::Component {
   RH_COMPONENT(GamePlayManager)
@@ -139,6 +141,12 @@ class GamePlayManager : public rh::Component {
   int unlockedStars = 0;
   int previousStarsCount = 0;
   int InGameDistance = 0;
+  // Coins paid for this level's result; overwritten by every result.
+  static inline int coinsColledted = 0;
+
+  // ---- the rate and share pop-ups (found by name when the scene starts) --------
+  rh::Ref<ButtonAnims> _RatePopUp;   // "RatePopUp"
+  rh::Ref<ButtonAnims> _SharePopUp;  // "SharePopUp"
 
   void onStart() override;
   void onUpdate() override;
@@ -180,13 +188,26 @@ class GamePlayManager : public rh::Component {
   void OnNextLevelClick();
 
   // ---- stations ---------------------------------------------------------------
-  // Reported by the train when it has come to rest inside a station's stop
-  // volume, and the departure the door sequence leads to. The stations
-  // themselves are not part of the level yet: these only log.
+  // The train has come to rest inside a station's stop volume: the station
+  // view, the train held, the doors open and the passengers get off (and,
+  // in the endless mode, board). The countdown stands still until the
+  // departure.
   void OnStationStopLevelBase();
   void OnStationStopEndless();
+  // 3 s after the doors opened (6 s in the endless mode): the train goes on,
+  // or at the last station the level is complete.
   void CheckForLevelComplete();
+  // 1 s after a departure: the next station is the one ahead.
+  void GoAgain();
+  void RequestToHideStationObject(int stationTriggerVal);
+  // The first station's passengers walk to the nearest doors of their side.
   void OnStationCatchTrain();
+  // An intermediate station's passengers walk to the nearest doors of the
+  // platform's side.
+  void OnStationReached();
+  // The passengers who get off step out of their doors and walk to their end points.
+  void OnStationLeaveTrain();
+  void OnTargetComplete();
 
   // ---- driving ----------------------------------------------------------------
   void UpdatedSpeed();
@@ -213,6 +234,41 @@ class GamePlayManager : public rh::Component {
   void OnUpdatedXPValues();
   void calculateStarsCountInUpdate();
 
+  // ---- results ------------------------------------------------------------------
+  // The last station's departure: the whole result is stored at once, the
+  // pop-up comes in, and its labels count up 0.9 s later.
+  void OnLevelCompleted();
+  void calculateStarsAndCoinsGained();
+  void SetXPandStarsCount();
+  void EnabledLevelCompletePopUp();
+  // Time up or a crash; the caller has set the state to LevelFailed.
+  void OnLevelFailed();
+  void EnableLevelFailedPopUp();
+  void ShowAdsOnLevelFailed();
+  // Counts from `_from` to `_to` over `_time` seconds after `_delay`, calling
+  // the director's method `OnUpdateProcess` with each value.
+  void RequestToCounter(const rh::ObjectRef& textObject, float _from, float _to, float _time, float _delay,
+                        const std::string& OnUpdateProcess);
+  void OnUpdateDistance(float _value);
+  void OnUpdateTotalCoin(float _value);
+  void OnUpdateInGame(float _value);
+  void OnUpdateCompleteXP(float _value);
+  void OnUpdateCompleteCoins(float _value);
+  // The coins the stars pay.
+  int CoinsForStars(int stars) const;
+  void OnShowRatePopUp();
+  void OnSharePopUp();
+  void OnRateClick();
+  void OnCancelRateClick();
+  void OnLaterClick();
+  void CloseRatePopUp();
+  void OnShareCancelClick();
+  void OnShareButtonInPopUpClick();
+
+  // ---- buttons ------------------------------------------------------------------
+  // The director's router: by the pressed button's name and the level's state.
+  void OnButtonClick(const std::string& _str);
+
   // Shows or hides the canvas on that object (the object stays active).
   void SetToVisibleLayer(rh::Transform* trans);
   void SetToInVisibleLayer(rh::Transform* trans);
@@ -225,4 +281,12 @@ class GamePlayManager : public rh::Component {
   void AddXP(int amount);
   // Loads a scene at normal speed; an unknown scene keeps the level as it is.
   void LeaveTo(const std::string& scene);
+  LevelInfo* FirstLevelInfo();
+  // The engine body's drag: high while standing at a station.
+  void HoldTrain(bool held);
+  // Boarding passengers walk to their doors and are hidden 3 s later.
+  void Board(const std::vector<rh::ObjectRef>& passengers, const std::vector<bool>& leftSide, bool stopWaypoints);
+  rh::Sequence HideBoarded(std::vector<rh::ObjectRef> passengers);
+  // Starts one passenger's walk to `target` after `delay`.
+  void WalkTo(rh::GameObject& passenger, const rh::Vec3& target, float delay, bool clearStates);
 };

@@ -25,7 +25,6 @@
 #include "play/CatchTrainHandler.h"
 #include "play/GamePlayManager.h"
 #include "play/GameTimerHandler.h"
-#include "play/LevelButtonWiring.h"
 #include "play/LevelData.h"
 #include "play/LevelEnabler.h"
 #include "play/LevelLayout.h"
@@ -166,7 +165,6 @@ LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionP
   GameObject& director = world.createObject("Level");
   director.addComponent<GamePlayManager>();
   director.addComponent<LevelEnabler>();
-  director.addComponent<LevelButtonWiring>();  // wires every button of the names it routes
   auto& boarding = director.addComponent<CatchTrainHandler>();
   boarding.btnDoor = {world.find("DoorOpen", true), world.find("DoorClose", true)};
   director.addComponent<DesktopControls>();

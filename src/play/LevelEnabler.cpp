@@ -1,13 +1,49 @@
 #include "play/LevelEnabler.h"
 
+#include <array>
 #include <string>
+#include <string_view>
 
+#include "audio/SoundController.h"
 #include "core/GlobalVariables.h"
 #include "platform/audio/AudioManager.h"
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Singleton.h"
+#include "platform/engine/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/PointerEvent.h"
+#include "play/GamePlayManager.h"
+#include "play/GameTimerHandler.h"
+#include "play/LevelButtonRoutes.h"
+
+namespace {
+
+constexpr std::array<std::string_view, 4> kDirectorCanvases = {"GamePlayUICanvas", "Catch-LeaveTrain", "PausePopUp",
+                                                               "RatePopUp"};
+
+// The canvas an element sits on: its nearest ancestor with a canvas.
+const rh::GameObject* canvasOf(const rh::GameObject& element) {
+  for (const rh::Transform* t = &element.transform(); t; t = t->parent())
+    if (t->gameObject().getComponent<rh::Canvas>()) return &t->gameObject();
+  return nullptr;
+}
+
+}  // namespace
 
 LevelEnabler* LevelEnabler::Instance() { return rh::InstanceOf<LevelEnabler>::get(); }
+
+void LevelEnabler::registerMethods(rh::Methods<LevelEnabler>& m) {
+  m.add("OnButtonClick", &LevelEnabler::OnButtonClick);
+  m.add("AutoShare", &LevelEnabler::AutoShare);
+}
+
+bool LevelEnabler::RoutedByDirector(const std::string& canvasName) {
+  for (std::string_view c : kDirectorCanvases)
+    if (c == canvasName) return true;
+  return false;
+}
 
 void LevelEnabler::onCreate() {
   ReverseDone = false;
@@ -24,6 +60,45 @@ void LevelEnabler::onStart() {
     music->PlayMusic("PlayBg");
   }
   SetDataObjects();
+  WireButtons();
 }
 
 void LevelEnabler::SetDataObjects() { GlobalVariables::mCurrentScene = eCURRENT_SCENE::GamePlay; }
+
+void LevelEnabler::WireButtons() {
+  rh::Ref<LevelEnabler> self = this;
+  for (rh::Button* button : world().findObjectsOfType<rh::Button>(true)) {
+    const rh::GameObject* canvas = canvasOf(button->gameObject());
+    if (canvas && RoutedByDirector(canvas->name())) {
+      button->listen(rh::PointerEventType::Click, [](const rh::PointerEvent& e) {
+        if (GamePlayManager* director = GamePlayManager::Instance()) director->OnButtonClick(e.objectName);
+      });
+    } else {
+      button->listen(rh::PointerEventType::Click, [self](const rh::PointerEvent& e) {
+        if (LevelEnabler* enabler = self.get()) enabler->OnButtonClick(e.objectName);
+      });
+    }
+  }
+}
+
+void LevelEnabler::OnButtonClick(const std::string& _str) {
+  GamePlayManager* director = GamePlayManager::Instance();
+  if (!director) return;
+  const eGAME_STATE state = GlobalVariables::mGameState;
+  // The tutorial-complete pop-up takes only its own button.
+  if (state == eGAME_STATE::GamePlay && director->isTutorialCompletePopUpShow) {
+    if (_str != "tutorialContinue") return;
+    if (GameTimerHandler* timer = GameTimerHandler::Instance()) timer->isTimmerUpdate = true;
+    if (SoundController* s = SoundController::Instance()) s->OnButtonClick();
+    director->ContinueLevelAfterTutorial();
+    return;
+  }
+  if (state == eGAME_STATE::LevelComplete) rh::Log::info("Level Enabler");
+  if (state == eGAME_STATE::Instruction) rh::Log::info("Instruction");
+  LevelButtonRoutes::route(LevelButtonRoutes::enabler(), state, _str, *director);
+}
+
+void LevelEnabler::AutoShare() {
+  rh::Log::info("auto share?");
+  if (GamePlayManager* director = GamePlayManager::Instance()) director->OnShareButtonInPopUpClick();
+}

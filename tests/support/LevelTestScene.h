@@ -40,7 +40,6 @@
 #include "play/LocomotiveSoundFlags.h"
 #include "play/GamePlayManager.h"
 #include "play/GameTimerHandler.h"
-#include "play/LevelButtonWiring.h"
 #include "play/LevelData.h"
 #include "play/LevelEnabler.h"
 #include "presentation/ButtonAnims.h"
@@ -234,7 +233,6 @@ class LevelTestScene {
     rh::GameObject& level = w.createObject("Level");
     level.addComponent<GamePlayManager>();
     level.addComponent<LevelEnabler>();
-    level.addComponent<LevelButtonWiring>();
     if (options_.automaticStart) {
       auto& catchTrain = level.addComponent<CatchTrainHandler>();
       catchTrain.btnDoor = {&open.gameObject(), &close.gameObject()};

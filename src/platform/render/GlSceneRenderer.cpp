@@ -529,15 +529,16 @@ void GlSceneRenderer::bindGeometry(const GpuMesh& g) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
 }
 
-GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const MeshData>& mesh) {
+GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const MeshData>& mesh, uint64_t revision) {
   auto it = meshes_.find(mesh.get());
   if (it != meshes_.end()) {
-    if (it->second.source.lock() == mesh) return &it->second;
-    release(it->second);  // a new mesh where a freed one lived
+    if (it->second.source.lock() == mesh && it->second.vertexRevision == revision) return &it->second;
+    release(it->second);  // a new mesh where a freed one lived, or this one rewritten
     meshes_.erase(it);
   }
   GpuMesh& g = meshes_[mesh.get()];
   g.source = mesh;
+  g.vertexRevision = revision;
   const MeshData& m = *mesh;
   const size_t n = m.positions.size();
   // Any material may draw this mesh, so it keeps normals and texture
@@ -881,7 +882,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       auto it = geometry_.find(d.geometry->revision());
       g = it != geometry_.end() ? &it->second : nullptr;
     } else {
-      g = meshFor(d.renderer->mesh);
+      g = meshFor(d.renderer->mesh, d.renderer->meshRevision);
     }
     if (!g || g->indexCount == 0) continue;
     const Material& m = *d.material;

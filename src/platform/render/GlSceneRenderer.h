@@ -110,7 +110,7 @@ class GlSceneRenderer {
   void bindVertexArray(unsigned vao);
   void setCulling(bool on);
   unsigned textureOf(const Material& m);
-  GpuMesh* meshFor(const std::shared_ptr<const MeshData>& mesh);
+  GpuMesh* meshFor(const std::shared_ptr<const MeshData>& mesh, uint64_t revision);
   GpuMesh* batchFor(const StaticBatch& batch);
   bool upload(StaticGeometry& geometry);
   static VertexFormat formatFor(const StaticBatch& batch);

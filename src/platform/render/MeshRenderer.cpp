@@ -20,9 +20,10 @@ Material& MeshRenderer::material() {
 
 const Bounds& MeshRenderer::localBounds() const {
   // A weak pointer, so a new mesh at a freed mesh's address is never mistaken for it.
-  if (boundsFor_.expired() || boundsFor_.lock() != mesh) {
+  if (boundsFor_.expired() || boundsFor_.lock() != mesh || boundsRevision_ != meshRevision) {
     localBounds_ = mesh ? meshBounds(*mesh) : Bounds{};
     boundsFor_ = mesh;
+    boundsRevision_ = meshRevision;
   }
   return localBounds_;
 }

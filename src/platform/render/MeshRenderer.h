@@ -6,6 +6,7 @@
 // draw call costs far more than a thousand triangles. A static renderer may
 // still be switched off or moved; its batch is rebuilt then, so mark only
 // scenery that rarely changes.
+#include <cstdint>
 #include <memory>
 
 #include "platform/engine/Component.h"
@@ -33,6 +34,10 @@ class MeshRenderer : public Component {
         lightmapScaleOffset(o.lightmapScaleOffset) {}
 
   std::shared_ptr<const MeshData> mesh;
+  // Raised by whoever rewrites the mesh's arrays in place (an animated batch
+  // does, every frame): the renderer takes the new vertices to the GPU and
+  // the bounds are measured again.
+  uint64_t meshRevision = 0;
   MaterialPtr sharedMaterial;
   bool isStatic = false;
   // Baked lighting bookkeeping the game copies between renderers; -1: none.
@@ -50,6 +55,7 @@ class MeshRenderer : public Component {
  private:
   bool ownsMaterial_ = false;
   mutable std::weak_ptr<const MeshData> boundsFor_;
+  mutable uint64_t boundsRevision_ = 0;
   mutable Bounds localBounds_;
 };
 

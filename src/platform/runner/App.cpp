@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/audio/AudioSystem.h"
+#include "platform/engine/LinkOpener.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/Variables.h"
@@ -105,6 +106,8 @@ bool App::initDevices() {
       Log::info("frames: at most " + std::to_string(hz) + " a second" +
                 (r.window().vsync() ? " (the display's refresh, vsync)" : " (the display's refresh)"));
     }
+    // A scripted run plays by itself: its links stay in the log.
+    if (options_.script.empty()) LinkOpener::setHandler(LinkOpener::launchDesktopBrowser);
   }
   if (options_.fps && *options_.fps > 0) framePeriod_ = 1.0 / *options_.fps;
   return true;

@@ -1,0 +1,21 @@
+#pragma once
+// What a level's stations hold: the intermediate stations in the order the
+// train meets them, the passengers waiting at the first station, and the
+// passengers who get off at each stop. The last station needs no entry: its
+// stop ends the level.
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "play/StationRecords.h"
+
+class LevelManager : public rh::Component {
+  RH_COMPONENT(LevelManager)
+ public:
+  static LevelManager* Instance();
+
+  std::vector<StationCharacterInfo> _stationCharacterInfo;
+  std::vector<StationCharacter> _characterInStation;
+  std::vector<LeaveCharacters> _Characters;
+
+  void onCloned(const rh::CloneMap& map) override;
+};
