@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "audio/GameSounds.h"
+#include "audio/SoundController.h"
 #include "cameras/CameraSmoothFollowWithRotation.h"
 #include "content/level/LevelMaterials.h"
 #include "content/level/MeshBins.h"
@@ -13,6 +14,7 @@
 #include "content/level/TrackBuilder.h"
 #include "content/level/TrackSideBuilder.h"
 #include "content/ui/UiLayout.h"
+#include "core/GlobalVariables.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -21,6 +23,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/tween/TweenSystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/PointerEvent.h"
 #include "platform/ui/UiSystem.h"
 #include "play/CatchTrainHandler.h"
 #include "play/GamePlayManager.h"
@@ -29,6 +33,7 @@
 #include "play/LevelEnabler.h"
 #include "play/LevelLayout.h"
 #include "presentation/DesktopControls.h"
+#include "presentation/ResultStars.h"
 #include "train/HornCheckScript.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainManager.h"
@@ -72,6 +77,18 @@ void attachBehaviour(GameObject& element, const std::string& behaviour) {
     element.addComponent<HornCheckScript>();
   } else if (behaviour == "timer") {
     element.addComponent<GameTimerHandler>();
+  } else if (behaviour == "stars") {
+    element.addComponent<ResultStars>();
+  } else if (behaviour == "openRate" || behaviour == "openShare") {
+    // The level-complete pop-up's doors to the rate and share pop-ups: bound
+    // here, as no router has a row for them.
+    if (auto* button = element.getComponent<rh::Button>())
+      button->listen(rh::PointerEventType::Click, [rate = behaviour == "openRate"](const rh::PointerEvent&) {
+        GamePlayManager* director = GamePlayManager::Instance();
+        if (!director || GlobalVariables::mGameState != eGAME_STATE::LevelComplete) return;
+        if (SoundController* s = SoundController::Instance()) s->OnButtonClick();
+        rate ? director->OnShowRatePopUp() : director->OnSharePopUp();
+      });
   } else if (behaviour == "direction") {
     // The switch offer's slider returns to the middle on release (its
     // controller comes with the switches).

@@ -66,18 +66,15 @@ void LevelEnabler::onStart() {
 void LevelEnabler::SetDataObjects() { GlobalVariables::mCurrentScene = eCURRENT_SCENE::GamePlay; }
 
 void LevelEnabler::WireButtons() {
-  rh::Ref<LevelEnabler> self = this;
+  GamePlayManager* director = GamePlayManager::Instance();
   for (rh::Button* button : world().findObjectsOfType<rh::Button>(true)) {
+    // A button the level bound to something of its own keeps that binding alone.
+    if (button->listenerCount(rh::PointerEventType::Click) > 0) continue;
     const rh::GameObject* canvas = canvasOf(button->gameObject());
-    if (canvas && RoutedByDirector(canvas->name())) {
-      button->listen(rh::PointerEventType::Click, [](const rh::PointerEvent& e) {
-        if (GamePlayManager* director = GamePlayManager::Instance()) director->OnButtonClick(e.objectName);
-      });
-    } else {
-      button->listen(rh::PointerEventType::Click, [self](const rh::PointerEvent& e) {
-        if (LevelEnabler* enabler = self.get()) enabler->OnButtonClick(e.objectName);
-      });
-    }
+    if (director && canvas && RoutedByDirector(canvas->name()))
+      button->listen(rh::PointerEventType::Click, *director, RH_METHOD(GamePlayManager, OnButtonClick));
+    else
+      button->listen(rh::PointerEventType::Click, *this, RH_METHOD(LevelEnabler, OnButtonClick));
   }
 }
 

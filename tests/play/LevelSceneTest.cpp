@@ -20,7 +20,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "play/GamePlayManager.h"
-#include "play/LevelButtonWiring.h"
 #include "play/LevelData.h"
 #include "play/LevelEnabler.h"
 #include "play/LevelScenes.h"
@@ -128,27 +127,27 @@ TEST_P(GameLevel, HasEveryObjectThePartsLookUp) {
   EXPECT_TRUE(camera->gameObject().getComponent<CameraSmoothFollowWithRotation>()->enabled());
 }
 
-TEST_P(GameLevel, EveryRoutedButtonHasExactlyOneListener) {
+TEST_P(GameLevel, EveryButtonGoesToExactlyOneRouter) {
   registerLevelScenes(world);
   ASSERT_TRUE(world.loadScene(GetParam()));
   world.tick(kFrame);
   // A second listener would route every press twice: two clicks heard, two scene loads asked for.
-  std::map<std::string, int> routed;
-  for (const char* name : LevelButtonWiring::kButtons) routed[name] = 0;
+  std::map<std::string, int> buttons;
+  std::map<std::string, int> byRouter;
   for (const rh::Button* b : world.findObjectsOfType<rh::Button>(true)) {
     const std::string& name = b->gameObject().name();
-    const size_t listeners = b->listenerCount(rh::PointerEventType::Click);
-    if (routed.count(name)) {
-      ++routed[name];
-      EXPECT_EQ(b->listenerNames(rh::PointerEventType::Click), std::vector<std::string>{"LevelButtonWiring.OnButtonClick"})
-          << name;
-    } else {
-      EXPECT_EQ(listeners, 0u) << name << " is not routed, yet something listens to it";
-    }
+    ++buttons[name];
+    const std::vector<std::string> listeners = b->listenerNames(rh::PointerEventType::Click);
+    ASSERT_EQ(listeners.size(), 1u) << name;
+    ++byRouter[listeners.front()];
   }
-  for (const auto& [name, buttons] : routed) EXPECT_GT(buttons, 0) << name;
-  EXPECT_GT(routed["Home"], 1) << "the pop-ups each have a Home button";
-  EXPECT_GT(routed["Retry"], 1) << "the pop-ups each have a Retry button";
+  EXPECT_GT(byRouter["GamePlayManager.OnButtonClick"], 10);
+  EXPECT_GT(byRouter["LevelEnabler.OnButtonClick"], 5);
+  for (const char* name : {"DoorOpen", "DoorClose", "PauseButton", "Resume", "NextLevel", "Rate", "Later", "Share",
+                           "Cancel", "Light", "CameraButton"})
+    EXPECT_GT(buttons[name], 0) << name;
+  EXPECT_GT(buttons["Home"], 1) << "the pop-ups each have a Home button";
+  EXPECT_GT(buttons["Retry"], 1) << "the pop-ups each have a Retry button";
 }
 
 TEST_P(GameLevel, EveryPlainVersionOfSceneryHasItsDetailedOneAtTheSameSpot) {

@@ -166,14 +166,14 @@ TEST(TrainMovement, AStationStopNeedsTheTrainReallyStandingInsideTheVolume) {
   level.setWheelSpeed(1.5f);  // read-out 0, still rolling
   level.frame(3);
   EXPECT_TRUE(dispatcher.mb_IsStationTriggered);
-  EXPECT_FALSE(log.contains("OnStationStopLevelBase"));
+  EXPECT_FALSE(log.contains("OnStationLeaveTrain"));
   level.setWheelSpeed(0.9f);
   level.frame();
-  EXPECT_TRUE(log.contains("OnStationStopLevelBase"));
+  EXPECT_TRUE(log.contains("OnStationLeaveTrain")) << "the level's station stop lets the passengers off";
   EXPECT_FALSE(dispatcher.mb_IsStationTriggered);
   EXPECT_FALSE(volume.enabled()) << "a volume stops the train once";
   level.frame(3);
-  EXPECT_EQ(log.count("OnStationStopLevelBase"), 1u);
+  EXPECT_EQ(log.count("OnStationLeaveTrain"), 1u);
 }
 
 TEST(TrainMovement, DoorsSlideOutAndApartAndCloseFromWhereTheyAreHeaded) {
