@@ -42,8 +42,10 @@
 #include "play/GameTimerHandler.h"
 #include "play/LevelData.h"
 #include "play/LevelEnabler.h"
+#include "play/LevelManager.h"
 #include "presentation/ButtonAnims.h"
 #include "presentation/ElementMover.h"
+#include "presentation/ResultStars.h"
 #include "train/HornCheckScript.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainCollisionHandler.h"
@@ -61,6 +63,9 @@ struct LevelOptions {
   float topSpeed = 120;
   float wheelMass = 250;
   float engineMass = 2000;
+  int stops = 1;               // the level's station stops, the last included
+  int levelSeconds = 240;
+  bool passengers = false;     // a LevelManager: passengers at the first and each middle station, two getting off
 };
 
 // The global state a level leaves behind, put back to a fresh run's.
@@ -224,7 +229,16 @@ class LevelTestScene {
     ButtonAnims& complete = popUp(w, "LevelComplete", root);
     label(w, "LC_XPEarned", complete.gameObject()).text = "XP";
     label(w, "LC_RewardEarned", complete.gameObject()).text = "Coins";
-    button(w, "NextLevel", complete.gameObject());
+    for (const char* name : {"NextLevel", "Retry", "Home", "Share", "Fshare", "MoreGames"})
+      button(w, name, complete.gameObject());
+    rh::GameObject& stars = uiElement(w, "Stars", complete.gameObject());
+    auto& starRow = stars.addComponent<ResultStars>();
+    for (const char* name : {"Star1", "Star2", "Star3"})
+      starRow._stars.emplace_back(&uiElement(w, name, stars).addComponent<rh::Image>());
+    ButtonAnims& rate = popUp(w, "RatePopUp", root);
+    for (const char* name : {"Rate", "Later", "Cancel"}) button(w, name, rate.gameObject());
+    ButtonAnims& share = popUp(w, "SharePopUp", root);
+    for (const char* name : {"Share", "Cancel"}) button(w, name, share.gameObject());
     ButtonAnims& failed = popUp(w, "LevelFailed", root);
     label(w, "LF_Coins", failed.gameObject());
     label(w, "LF_Distance", failed.gameObject());
@@ -240,13 +254,45 @@ class LevelTestScene {
     auto& data = w.createObject("LevelData").addComponent<LevelData>();
     LevelInfo info;
     info._LevelNo = 7;
-    info._LevelSec = 240;
+    info._LevelSec = options_.levelSeconds;
+    info._LevelStop = options_.stops;
     info._LevelMinRewards = 1000;
     info._LevelMaxRewards = 3000;
     data._levelInfo = {info};
     w.createObject("Snow");
     w.createObject("Rain_Drop");
     if (options_.sounds) createSoundController(w);
+    if (options_.passengers) buildStations(w);
+  }
+
+  // The first station's two passengers stand 6 m either side of the start;
+  // each middle station has one waiting passenger, a stop volume, a stop
+  // marker and a road blocker; two passengers get off at every stop, the
+  // first on the left, the second on the right.
+  void buildStations(rh::World& w) {
+    auto& stations = w.createObject("LevelManager").addComponent<LevelManager>();
+    for (int side = 0; side < 2; ++side) {
+      rh::GameObject& p = w.createObject(side == 0 ? "WaitingLeft" : "WaitingRight");
+      p.transform().setPosition({side == 0 ? -6.f : 6.f, 0, 52});
+      stations._characterInStation.push_back({&p, side == 0});
+    }
+    for (int i = 0; i + 1 < options_.stops; ++i) {
+      StationCharacterInfo station;
+      rh::GameObject& p = w.createObject("MiddlePassenger" + std::to_string(i));
+      p.transform().setPosition({-6, 0, 300.f + 200.f * static_cast<float>(i)});
+      station._characterInStation.push_back({&p, p.transform().position()});
+      station._StationTrigger = &w.createObject("StationStop" + std::to_string(i)).addComponent<rh::BoxCollider>();
+      station._StationStopPoint = &w.createObject("StopPoint" + std::to_string(i));
+      station._StationRoadBlocker = &w.createObject("RoadBlocker" + std::to_string(i));
+      stations._stationCharacterInfo.push_back(station);
+    }
+    for (int i = 0; i < 2; ++i) {
+      rh::GameObject& templ = w.createObject("Leaving" + std::to_string(i));
+      templ.setActive(false);
+      rh::GameObject& end = w.createObject("LeavingEnd" + std::to_string(i));
+      end.transform().setPosition({i == 0 ? -10.f : 10.f, 0, 60});
+      stations._Characters.push_back({&templ, i == 0, &end});
+    }
   }
 
   rh::GameObject& buildTrainTemplate(rh::World& w) {
@@ -297,6 +343,14 @@ class LevelTestScene {
       *leaves[i] = &leaf;
     }
     motion._CompartmentDoors = {doors};
+    for (int i = 0; i < 2; ++i) {
+      for (int side = 0; side < 2; ++side) {
+        rh::GameObject& point = w.createObject(std::string(side == 0 ? "DoorPointL" : "DoorPointR") + std::to_string(i),
+                                               &car.transform());
+        point.transform().setLocalPosition({side == 0 ? -1.5f : 1.5f, -2, i == 0 ? 2.f : -2.f});
+        (side == 0 ? motion._LeftSideDoorPoints : motion._RightSideDoorPoints).emplace_back(&point);
+      }
+    }
     for (const char* anchor : {"TrainFrontView", "DriverView", "FreeHandDriverView", "FreeDoorView", "TrainFullView"})
       w.createObject(anchor, &engine.transform());
     t.setActive(false);
