@@ -61,7 +61,7 @@ TEST(LevelButtonRoutes, EveryNameInAStateWithoutARowIsIgnoredByBothRouters) {
       {"director", LevelButtonRoutes::director(),
        [](LevelTestScene& l, const std::string& n) { l.director().OnButtonClick(n); }},
       {"enabler", LevelButtonRoutes::enabler(),
-       [](LevelTestScene& l, const std::string& n) { LevelEnabler::Instance()->OnButtonClick(n); }},
+       [](LevelTestScene&, const std::string& n) { LevelEnabler::Instance()->OnButtonClick(n); }},
   };
   LevelTestScene level;
   level.startDriving();
@@ -117,12 +117,15 @@ TEST(LevelButtonRoutes, TheRowsThatExistActAndTheRoutersDifferWhereTheirTablesDo
     level.startDriving();
     GlobalVariables::mGameState = c.state;
     rh::LogCapture log;
-    if (c.director)
+    if (c.director) {
       level.director().OnButtonClick(c.name);
-    else
+    } else {
       LevelEnabler::Instance()->OnButtonClick(c.name);
+    }
     EXPECT_EQ(GlobalVariables::mGameState, c.after);
-    if (*c.logLine) EXPECT_TRUE(log.contains(c.logLine));
+    if (*c.logLine) {
+      EXPECT_TRUE(log.contains(c.logLine));
+    }
   }
 }
 

@@ -25,12 +25,15 @@ class CharacterAnimator : public Component {
   std::shared_ptr<const BipedRig> rig;
   std::shared_ptr<const SkinnedMesh> skin;
 
-  // The gait: how far the thighs swing either way, how far the knee bends in
-  // the swing, how far the arms swing, how far the hips drop between steps.
-  float swingDegrees = 28;
-  float kneeDegrees = 45;
+  // The gait: a full cycle (two steps) covers this many leg lengths; the
+  // swinging foot rises this share of the leg; the hips sit lower by this
+  // share of the leg in stride and rise and fall by `bob` units over each
+  // step; the arms swing this far either way.
+  float strideToLeg = 1.5f;
+  float footLift = 0.14f;
+  float crouch = 0.075f;
+  float bob = 0.02f;
   float armSwingDegrees = 20;
-  float bob = 0.035f;
   // Seconds for the walk to take over from the idle, and back.
   float blendSeconds = 0.25f;
   // A different idle for each figure.
@@ -46,7 +49,7 @@ class CharacterAnimator : public Component {
   // 0 standing, 1 in full stride.
   float walkWeight() const { return weight_; }
   float phase() const { return phase_; }
-  // Distance travelled in one full cycle (two steps), from the leg length and the swing.
+  // Distance travelled in one full cycle (two steps).
   float strideLength() const;
 
   // Works the pose out for this frame (once; later calls in the frame do nothing).
@@ -54,6 +57,8 @@ class CharacterAnimator : public Component {
   const std::array<Mat4, kBoneCount>& skinMatrices() const { return skin_; }
   // Where a bone's joint is in the world, in the pose of this frame.
   Vec3 jointPosition(Bone b) const;
+  // Where an ankle is in the world, in the pose of this frame.
+  Vec3 anklePosition(bool left) const;
 
  private:
   void Pose(float dt, float moved);
