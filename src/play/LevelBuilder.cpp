@@ -32,6 +32,7 @@
 #include "play/LevelData.h"
 #include "play/LevelEnabler.h"
 #include "play/LevelLayout.h"
+#include "play/StationPeople.h"
 #include "presentation/DesktopControls.h"
 #include "presentation/ResultStars.h"
 #include "train/HornCheckScript.h"
@@ -137,6 +138,8 @@ LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionP
   track.buildRails(world, nullptr);
   GameObject& places = world.createObject("TrackSide");
   side.buildMarkers(world, &places.transform());
+
+  StationPeople::build(world, level, materials.painted);
 
   // ---- the level's own objects -----------------------------------------------------
   GameObject& dataObject = world.createObject("LevelData");

@@ -33,7 +33,10 @@ constexpr int kCoins = 3000;
   }
 }
 
-int killAfter(const std::string& path, std::chrono::microseconds delay) {
+// Kills the child at `fraction` (0..2) of one result's writing time after
+// its first result was stored, so the kills land among the results at any
+// speed of disk or build. Returns the last result the child had stored.
+int killDuring(const std::string& path, double fraction) {
   int fds[2];
   if (pipe(fds) != 0) return -1;
   const pid_t child = fork();
@@ -42,27 +45,31 @@ int killAfter(const std::string& path, std::chrono::microseconds delay) {
     completeUntilKilled(path, fds[1]);
   }
   close(fds[1]);
-  // The store's opening is not what is tried here: the clock starts once it is open.
+  using Clock = std::chrono::steady_clock;
   char ready = 0;
-  if (read(fds[0], &ready, 1) != 1) ready = 0;
-  std::this_thread::sleep_for(delay);
+  int done = 0, level = 0;
+  if (read(fds[0], &ready, 1) == 1) {
+    const auto opened = Clock::now();
+    if (read(fds[0], &level, sizeof level) == sizeof level) done = level;
+    const auto oneResult = Clock::now() - opened;
+    std::this_thread::sleep_for(std::chrono::duration_cast<std::chrono::microseconds>(oneResult * fraction));
+  }
   kill(child, SIGKILL);
   waitpid(child, nullptr, 0);
-  int done = 0, level = 0;
   while (read(fds[0], &level, sizeof level) == sizeof level) done = level;
   close(fds[0]);
   return done;
 }
 
 TEST(CompletionKill, AKilledCompletionLeavesTheWholeResultOrNone) {
-  constexpr int kTrials = 60;
+  constexpr int kTrials = 40;
   std::mt19937 random(14);
-  std::uniform_int_distribution<int> delayUs(0, 80000);
+  std::uniform_real_distribution<double> fraction(0, 2);
   int partial = 0, lost = 0, reachedWrites = 0;
   for (int i = 0; i < kTrials; ++i) {
     testing_support::TempDir dir;
     const std::string path = dir.file("prefs.db");
-    const int done = killAfter(path, std::chrono::microseconds(delayUs(random)));
+    const int done = killDuring(path, fraction(random));
     auto disk = rh::SqlitePreferences::open(path);
     ASSERT_TRUE(disk) << "trial " << i;
     // Levels whose stars are stored; each must carry its whole result.
@@ -81,7 +88,7 @@ TEST(CompletionKill, AKilledCompletionLeavesTheWholeResultOrNone) {
               lost);
   EXPECT_EQ(partial, 0);
   EXPECT_EQ(lost, 0);
-  EXPECT_GT(reachedWrites, kTrials / 4) << "most kills should land among the results";
+  EXPECT_EQ(reachedWrites, kTrials) << "every kill lands after the first result";
 }
 
 }  // namespace

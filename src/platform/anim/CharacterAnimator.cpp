@@ -5,6 +5,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/anim/RigBatch.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
@@ -24,6 +25,10 @@ Mat4 roll(float degrees) { return glm::rotate(Mat4(1.f), glm::radians(degrees), 
 }  // namespace
 
 void CharacterAnimator::onEnable() { hasLast_ = false; }
+
+void CharacterAnimator::onStart() {
+  if (RigBatch* b = batch.get()) b->add(*this);
+}
 
 void CharacterAnimator::onLateUpdate() { Evaluate(); }
 

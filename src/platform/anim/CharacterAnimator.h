@@ -15,15 +15,20 @@
 #include "platform/anim/BipedRig.h"
 #include "platform/anim/SkinnedMesh.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 
 namespace rh {
+
+class RigBatch;
 
 class CharacterAnimator : public Component {
   RH_COMPONENT(CharacterAnimator)
  public:
   std::shared_ptr<const BipedRig> rig;
   std::shared_ptr<const SkinnedMesh> skin;
+  // The batch that draws this figure; a copy of a template joins it when it starts.
+  Ref<RigBatch> batch;
 
   // The gait: a full cycle (two steps) covers this many leg lengths; the
   // swinging foot rises this share of the leg; the hips sit lower by this
@@ -40,6 +45,7 @@ class CharacterAnimator : public Component {
   float idleSeed = 0;
 
   void onEnable() override;
+  void onStart() override;
   void onLateUpdate() override;
 
   // Back to the idle with no state held.

@@ -8,7 +8,11 @@
 
 namespace rh {
 
-void RigBatch::add(CharacterAnimator& member) { members_.emplace_back(&member); }
+void RigBatch::add(CharacterAnimator& member) {
+  for (const Ref<CharacterAnimator>& m : members_)
+    if (m.get() == &member) return;
+  members_.emplace_back(&member);
+}
 
 size_t RigBatch::vertexCount() const { return mesh_ ? mesh_->positions.size() : 0; }
 

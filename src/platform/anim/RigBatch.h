@@ -18,6 +18,7 @@ struct MeshData;
 class RigBatch : public Component {
   RH_COMPONENT(RigBatch)
  public:
+  // Adding a member twice keeps one.
   void add(CharacterAnimator& member);
   size_t memberCount() const { return members_.size(); }
   // Vertices written in the last frame.
