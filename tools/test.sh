@@ -13,7 +13,13 @@ railhead_install_deps
 build=${RAILHEAD_TEST_BUILD:-build-test}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAILHEAD_SANITIZE=ON -DRAILHEAD_WERROR=ON \
   -DRAILHEAD_BENCH=OFF >/dev/null
-cmake --build "$build"
+# A sanitized compile can take a gigabyte and a half; on a small machine, or one
+# busy with other builds, as many compiles as cores would push it into swap.
+avail_kb=$(awk '/^MemAvailable:/ {print $2}' /proc/meminfo 2>/dev/null || echo 0)
+jobs=$(( avail_kb / 1500000 ))
+[ "$jobs" -gt "$(nproc)" ] && jobs=$(nproc)
+[ "$jobs" -lt 2 ] && jobs=2
+cmake --build "$build" -j "$jobs"
 # Mesa's shader cache writes from a thread of its own that may still be busy
 # when a test exits, under the leak checker's feet; tests keep nothing anyway.
 export MESA_SHADER_CACHE_DISABLE=true
@@ -27,7 +33,7 @@ tsan=${RAILHEAD_TSAN_BUILD:-build-tsan}
 threaded=(test_audio test_game_content test_game_play test_game_audio)
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAILHEAD_TSAN=ON -DRAILHEAD_WERROR=ON \
   -DRAILHEAD_BENCH=OFF >/dev/null
-cmake --build "$tsan" --target "${threaded[@]}"
+cmake --build "$tsan" -j "$jobs" --target "${threaded[@]}"
 # ThreadSanitizer's shadow memory wants the addresses of a process without
 # randomisation on kernels that randomise widely; where that is allowed, ask for it.
 norandom=()
