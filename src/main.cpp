@@ -10,6 +10,7 @@
 #include "platform/runner/App.h"
 #include "play/GamePlayTrace.h"
 #include "play/LevelBenchmark.h"
+#include "play/LevelCheck.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -34,6 +35,10 @@ int main(int argc, char** argv) {
     if (!a.options().scene.empty() && a.options().scene != kFirstScene) createPersistentObjects(a.world());
   });
   app.setBench(runLevelBenchmark);
+  app.setLevelCheck([](rh::App& a) {
+    createPersistentObjects(a.world());
+    return runLevelCheck(a.world());
+  });
   app.setDefaultScene(kFirstScene);
   return app.run();
 }

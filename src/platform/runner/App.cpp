@@ -146,6 +146,7 @@ int App::run() {
       return 1;
     }
   }
+  if (levelCheck_ && options_.checkLevels) return levelCheck_(*this);
   if (!initDevices()) return 1;
   if (boot_) boot_(*this);
   if (bench_ && options_.bench) return bench_(*this);

@@ -31,6 +31,9 @@ class App {
   void setDefaultScene(std::string name) { defaultScene_ = std::move(name); }
   // Runs instead of the frame loop with --bench; returns the exit code.
   void setBench(std::function<int(App&)> bench) { bench_ = std::move(bench); }
+  // Runs instead of the frame loop with --check-levels, with no devices;
+  // returns the exit code.
+  void setLevelCheck(std::function<int(App&)> check) { levelCheck_ = std::move(check); }
   // Called after every frame (the renderer's frame pacing, tools).
   void setFrameHook(std::function<void(App&)> hook) { frameHook_ = std::move(hook); }
   // Writes the current frame as a PNG; set by the renderer when there is one.
@@ -50,6 +53,7 @@ class App {
   std::function<void(App&)> setup_;
   std::function<void(App&)> boot_;
   std::function<int(App&)> bench_;
+  std::function<int(App&)> levelCheck_;
   std::function<void(App&)> frameHook_;
   std::function<bool(const std::string&)> screenshot_;
   std::string defaultScene_;

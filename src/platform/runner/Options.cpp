@@ -33,7 +33,8 @@ bool toSize(const std::string& s, int& w, int& h) {
 std::string optionsUsage() {
   return "usage: railhead [--scene NAME] [--headless] [--frames N | --seconds S] [--dt SECONDS]\n"
          "                [--script FILE] [--trace FILE] [--trace-every K] [--prefs PATH] [--seed N]\n"
-         "                [--screenshot FILE.png] [--size WxH] [--fullscreen] [--fps N] [--bench]\n";
+         "                [--screenshot FILE.png] [--size WxH] [--fullscreen] [--fps N] [--bench]\n"
+         "                [--check-levels] [--autopilot]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -55,6 +56,10 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       o.fullscreen = true;
     } else if (a == "--bench") {
       o.bench = true;
+    } else if (a == "--check-levels") {
+      o.checkLevels = true;
+    } else if (a == "--autopilot") {
+      o.autopilot = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--script") {

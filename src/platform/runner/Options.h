@@ -24,6 +24,8 @@ struct Options {
   std::string screenshot;          // --screenshot FILE.png: render, save the last frame, exit
                                    // (after kScreenshotSettleSeconds unless --frames or --seconds)
   bool bench = false;              // --bench: run the built-in benchmark and print figures
+  bool checkLevels = false;        // --check-levels: read and build every level, print figures
+  bool autopilot = false;          // --autopilot: the game drives itself through its controls
   int width = 1280, height = 800;  // --size WxH
   bool fullscreen = false;
   // --fps N: frames a second at most for a windowed run, 0 for no cap. Unset:
