@@ -9,6 +9,7 @@
 #include "frontend/GameScenes.h"
 #include "platform/runner/App.h"
 #include "play/GamePlayTrace.h"
+#include "play/Autopilot.h"
 #include "play/LevelBenchmark.h"
 #include "play/LevelCheck.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv) {
     rh::registerGameContent();
     registerGlobalVariables();
     registerGamePlayVariables();
+    if (a.options().autopilot) Autopilot::registerVariables();
     rh::registerEngineDemo(a.world());
     rh::registerUiDemo(a.world());
     rh::registerRenderDemo(a.world());
@@ -33,6 +35,7 @@ int main(int argc, char** argv) {
     // The first scene holds the long-lived managers; a run that starts
     // elsewhere gets them first, as a player's run would.
     if (!a.options().scene.empty() && a.options().scene != kFirstScene) createPersistentObjects(a.world());
+    if (a.options().autopilot) Autopilot::install(a.world());
   });
   app.setBench(runLevelBenchmark);
   app.setLevelCheck([](rh::App& a) {

@@ -1,0 +1,362 @@
+#include "play/Autopilot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include <nlohmann/json.hpp>
+
+#include "core/GlobalVariables.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Singleton.h"
+#include "platform/engine/Variables.h"
+#include "platform/engine/World.h"
+#include "platform/input/InputSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
+#include "play/GamePlayManager.h"
+#include "play/GameTimerHandler.h"
+#include "play/LevelData.h"
+#include "play/LevelLayout.h"
+#include "train/TrainMovementScript.h"
+
+namespace {
+
+using State = eGAME_STATE;
+
+// The read-out's units of a speed in m/s, and back (read-out = v^2 / 5).
+float readoutOf(float v) { return v * v / 5.f; }
+float metresPerSecond(float readout) { return std::sqrt(std::max(0.f, readout) * 5.f); }
+
+// Where the engine is aimed to come to rest when it stops short of the stop
+// point: the stop volume holds it from here on.
+constexpr float kStopReached = 1.5f;
+// Metres before a lower limit's sign by which the train is down to it.
+constexpr float kLimitLead = 20.f;
+// Seconds of the brake's own build-up it allows for before it bites.
+constexpr float kBrakeLead = 0.8f;
+// The crawl it creeps up to a stop at, m/s.
+constexpr float kCrawl = 2.5f;
+// Seconds after the end of a level before the run ends: the result pop-up
+// has counted its coins by then.
+constexpr float kEndLinger = 1.5f;
+
+}  // namespace
+
+Autopilot* Autopilot::Instance() { return rh::InstanceOf<Autopilot>::get(); }
+
+Autopilot& Autopilot::install(rh::World& world) {
+  if (Autopilot* a = world.findObjectOfType<Autopilot>(true)) return *a;
+  rh::GameObject& o = world.createObject("Autopilot");
+  world.keepAlive(o);
+  return o.addComponent<Autopilot>();
+}
+
+void Autopilot::registerVariables() {
+  auto add = [](const char* name, auto read) {
+    rh::Variables::global().add(name, [read] {
+      const Autopilot* a = Instance();
+      return a ? nlohmann::json(read(*a)) : nlohmann::json();
+    });
+  };
+  add("autopilot.at", [](const Autopilot& a) { return a.trackAt; });
+  add("autopilot.target", [](const Autopilot& a) { return a.targetSpeed; });
+  add("autopilot.lever", [](const Autopilot& a) { return a.lever; });
+  add("autopilot.brake", [](const Autopilot& a) { return a.braking; });
+  add("autopilot.horn", [](const Autopilot& a) { return a.horning; });
+  add("autopilot.nextStop", [](const Autopilot& a) { return a.nextStop; });
+}
+
+void Autopilot::newLevel(const LevelDefinitionPtr& level) {
+  level_ = level;
+  located_ = false;
+  trackAt = level ? level->trainStart : 0;
+  nextStop = 1;
+  result.clear();
+  endTime_ = 0;
+  tapWait_ = 0;
+  swipeFrames_ = 0;
+  // A scene change took the old controls away with the fingers on them.
+  lever_.down = brake_.down = horn_.down = direction_.down = false;
+  braking = horning = false;
+}
+
+void Autopilot::onUpdate() {
+  const LevelLayout* layout = LevelLayout::Instance();
+  const LevelDefinitionPtr level = layout ? layout->definition : nullptr;
+  if (level != level_) newLevel(level);
+  if (!level_ || !GamePlayManager::Instance()) return;
+  const float dt = world().time().unscaledDeltaTime;
+  tapWait_ = std::max(0.f, tapWait_ - dt);
+  switch (GlobalVariables::mGameState) {
+    case State::GamePlay: drive(dt); break;
+    case State::StartStation:
+    case State::MiddleStation:
+    case State::LastStation: atStation(); break;
+    case State::LevelComplete:
+    case State::LevelFailed: afterEnd(dt); break;
+    default: break;
+  }
+}
+
+// ---- driving --------------------------------------------------------------------------------
+
+void Autopilot::locateEngine() {
+  const TrainMovementScript* train = TrainMovementScript::Instance();
+  const rh::Rigidbody* engine = train ? train->EngineRigidBody() : nullptr;
+  if (!engine) return;
+  const rh::Vec3 p = engine->gameObject().transform().position();
+  const TrackLayout& track = level_->track;
+  // The nearest point of the line, searched around the last one (the whole
+  // line the first time), then to the decimetre.
+  auto distance = [&](float at) { return glm::length(track.pointAt(at).position - p); };
+  float from = located_ ? trackAt - 30 : 0, to = located_ ? trackAt + 60 : track.length();
+  float step = located_ ? 1.f : 5.f;
+  float best = trackAt, bestDistance = 1e30f;
+  for (float at = std::max(0.f, from); at <= std::min(track.length(), to); at += step) {
+    const float d = distance(at);
+    if (d < bestDistance) bestDistance = d, best = at;
+  }
+  for (float s = step / 2; s > 0.05f; s /= 2) {
+    if (distance(best - s) < distance(best)) best -= s;
+    if (distance(best + s) < distance(best)) best += s;
+  }
+  trackAt = std::clamp(best, 0.f, track.length());
+  located_ = true;
+}
+
+float Autopilot::stopPointOf(size_t station) const {
+  const StationPlace& s = level_->stations[station];
+  // The engine comes to rest by the far end of the platform, the cars alongside it.
+  return s.at + s.length / 2 - 25.f;
+}
+
+// The speed the train may have here so that it can still keep every
+// constraint it sees ahead: each limit by its sign, the stop at its point.
+float Autopilot::targetAt(float v) const {
+  const TrainMovementScript* train = TrainMovementScript::Instance();
+  const int limit = train ? train->m_iSpeedLimiterValue : 0;
+  float target = metresPerSecond(static_cast<float>(limit - limitMargin));
+  const float lead = v * kBrakeLead;
+  auto keep = [&](float at, float speed) {
+    const float d = std::max(0.f, at - trackAt - lead);
+    target = std::min(target, std::sqrt(speed * speed + 2 * planBrake * d));
+  };
+  for (const SpeedLimitPlace& s : level_->speedLimits)
+    if (s.at > trackAt && s.at < trackAt + sightDistance && s.limit < limit)
+      keep(s.at - kLimitLead, metresPerSecond(static_cast<float>(s.limit - limitMargin)));
+  if (static_cast<size_t>(nextStop) < level_->stations.size()) {
+    const float stop = stopPointOf(static_cast<size_t>(nextStop));
+    if (stop - trackAt < sightDistance) {
+      const float d = stop - trackAt;
+      if (d <= kStopReached) return 0;
+      keep(stop, 0);
+      // The last stretch at a crawl, so that the brake brings it to rest on the spot.
+      target = std::max(target, std::min(kCrawl, std::sqrt(2 * planBrake * d)));
+    }
+  }
+  // The buffers at the end of the line.
+  keep(level_->track.length() - 15.f, 0);
+  return target;
+}
+
+void Autopilot::drive(float dt) {
+  (void)dt;
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  const rh::Rigidbody* engine = train ? train->EngineRigidBody() : nullptr;
+  if (!engine) return;
+  locateEngine();
+  const float v = glm::length(engine->velocity());
+  targetSpeed = targetAt(v);
+
+  // Brake when too fast for what is ahead, let go once back under it.
+  // Over the posted limit costs the XP of every second there, so a coast
+  // downhill that takes it over is braked too.
+  const bool stopHere = targetSpeed <= 0;
+  if (stopHere || v > targetSpeed + 0.7f || train->m_fTrainSpeed > static_cast<float>(train->m_iSpeedLimiterValue))
+    braking = true;
+  else if (v < targetSpeed + 0.1f)
+    braking = false;
+
+  if (braking) {
+    // The lever down first, the finger off it, then the brake.
+    setLever(0);
+    if (!lever_.down) hold(brake_, "Brake", true);
+  } else {
+    hold(brake_, "Brake", false);
+    // The lever sets the top speed the train drives up to.
+    const float top = train->_fMaxSpeedOfTrain > 0 ? train->_fMaxSpeedOfTrain : 1.f;
+    setLever(std::clamp(readoutOf(targetSpeed) / top, 0.f, 1.f));
+  }
+
+  // The horn through every horn zone.
+  bool inZone = false;
+  for (const HornZonePlace& z : level_->hornZones) inZone = inZone || (trackAt >= z.at && trackAt <= z.at + z.length);
+  horning = inZone;
+  hold(horn_, "Horn", inZone);
+
+  // The route indicator says which branch the coming switch wants.
+  if (const GamePlayManager* director = GamePlayManager::Instance()) {
+    if (director->mDirectionToChange == eDIRECTION_TO_CHANGE::Left) swipeDirection(-1);
+    else if (director->mDirectionToChange == eDIRECTION_TO_CHANGE::Right) swipeDirection(1);
+    else swipeDirection(0);
+  }
+}
+
+void Autopilot::atStation() {
+  liftAll();
+  if (GlobalVariables::mGameState != State::StartStation) {
+    // Stopped at a stop: on to the next one once this one is behind.
+    for (size_t i = static_cast<size_t>(nextStop); i < level_->stations.size(); ++i)
+      if (std::abs(stopPointOf(i) - trackAt) < level_->stations[i].length / 2 + 20) nextStop = static_cast<int>(i) + 1;
+  }
+  if (tapWait_ > 0) return;
+  if (tap("DoorOpen") || tap("DoorClose")) tapWait_ = 0.3f;
+}
+
+void Autopilot::afterEnd(float dt) {
+  liftAll();
+  endTime_ += dt;
+  if (!result.empty() || endTime_ < kEndLinger) return;
+  const GamePlayManager* director = GamePlayManager::Instance();
+  const LevelData* data = LevelData::Instance();
+  const GameTimerHandler* timer = GameTimerHandler::Instance();
+  const bool complete = GlobalVariables::mGameState == State::LevelComplete;
+  const int stars = director ? director->unlockedStars : 0;
+  int coins = 0;
+  if (data) coins = stars >= 3 ? data->mi_CoinReward3 : stars == 2 ? data->mi_CoinReward2 : stars == 1 ? data->mi_CoinReward1 : 0;
+  const float left = timer ? timer->mf_LevelCompleteTimer : 0;
+  const int countdown = level_->levelInfo.front()._LevelSec;
+  char line[256];
+  std::snprintf(line, sizeof line, "Autopilot: %s %s: %d stars, %d XP, %d coins, %.1f s left of %d s (%.0f%%)",
+                world().activeSceneName().c_str(), complete ? "complete" : "failed", stars, director ? director->mi_XPPoint : 0,
+                coins, std::max(0.f, left), countdown, 100.f * std::max(0.f, left) / static_cast<float>(countdown));
+  result = line;
+  rh::Log::info(result);
+  if (quitAtEnd) world().requestQuit(complete ? 0 : 3);
+}
+
+// ---- the controls ---------------------------------------------------------------------------
+
+bool Autopilot::shown(const std::string& element, rh::Vec2* centre) const {
+  const rh::GameObject* o = world().find(element);
+  if (!o) return false;
+  const auto rect = rh::UiSystem::install(world()).shownRect(*o);
+  if (!rect) return false;
+  const rh::Vec2 c{rect->x + rect->width / 2, rect->y + rect->height / 2};
+  if (centre) *centre = c;
+  // Covered, or not taking presses now.
+  return rh::UiSystem::install(world()).elementAt(c) == o;
+}
+
+rh::Vec2 Autopilot::sliderPoint(const std::string& element, float n) const {
+  const rh::GameObject* o = world().find(element);
+  const rh::Slider* s = o ? o->getComponent<rh::Slider>() : nullptr;
+  if (!s) return {0, 0};
+  const rh::Vec2 screen = rh::UiSystem::install(world()).screenSize();
+  const auto* rt = s->track().getComponent<rh::RectTransform>();
+  const rh::Rect r = rt ? rt->screenRect(screen) : rh::Rect{};
+  const rh::Vec2 mid{r.x + r.width / 2, r.y + r.height / 2};
+  switch (s->direction) {
+    case rh::SliderDirection::LeftToRight: return {r.x + r.width * n, mid.y};
+    case rh::SliderDirection::RightToLeft: return {r.x + r.width * (1 - n), mid.y};
+    case rh::SliderDirection::BottomToTop: return {mid.x, r.y + r.height * (1 - n)};
+    case rh::SliderDirection::TopToBottom: return {mid.x, r.y + r.height * n};
+  }
+  return mid;
+}
+
+void Autopilot::setLever(float value) {
+  lever = value;
+  rh::Input& input = rh::InputSystem::install(world());
+  const rh::GameObject* o = world().find("Accelerometer");
+  const rh::Slider* s = o ? o->getComponent<rh::Slider>() : nullptr;
+  if (!s || !shown("Accelerometer") || !s->pressable()) {
+    if (lever_.down) input.feedTouch(lever_.id, rh::TouchAction::Up, lever_.at.x, lever_.at.y);
+    lever_.down = false;
+    return;
+  }
+  const float range = s->maxValue - s->minValue;
+  const float want = range > 0 ? (value - s->minValue) / range : 0;
+  if (!lever_.down) {
+    if (std::abs(want - s->normalizedValue()) < 0.004f) return;
+    // The thumb goes down on the handle where it is, then moves it.
+    lever_.at = sliderPoint("Accelerometer", s->normalizedValue());
+    input.feedTouch(lever_.id, rh::TouchAction::Down, lever_.at.x, lever_.at.y);
+    lever_.down = true;
+    return;
+  }
+  const rh::Vec2 to = sliderPoint("Accelerometer", want);
+  if (want <= 0 && s->normalizedValue() <= 0) {
+    // At the bottom: the thumb comes off.
+    input.feedTouch(lever_.id, rh::TouchAction::Up, to.x, to.y);
+    lever_.down = false;
+    return;
+  }
+  if (glm::length(to - lever_.at) > 0.25f) {
+    lever_.at = to;
+    input.feedTouch(lever_.id, rh::TouchAction::Move, to.x, to.y);
+  }
+}
+
+void Autopilot::hold(Finger& finger, const std::string& element, bool down) {
+  if (down == finger.down) return;
+  rh::Input& input = rh::InputSystem::install(world());
+  if (down) {
+    rh::Vec2 at;
+    if (!shown(element, &at)) return;
+    finger.at = at;
+    input.feedTouch(finger.id, rh::TouchAction::Down, at.x, at.y);
+  } else {
+    input.feedTouch(finger.id, rh::TouchAction::Up, finger.at.x, finger.at.y);
+  }
+  finger.down = down;
+}
+
+bool Autopilot::tap(const std::string& element) {
+  rh::Vec2 at;
+  if (!shown(element, &at)) return false;
+  rh::Input& input = rh::InputSystem::install(world());
+  const int64_t id = nextTapId_++;
+  input.feedTouch(id, rh::TouchAction::Down, at.x, at.y);
+  input.feedTouch(id, rh::TouchAction::Up, at.x, at.y);
+  return true;
+}
+
+// A swipe of the direction slider: the thumb down on the handle in the
+// middle, over to the side over a few frames, and off.
+void Autopilot::swipeDirection(int side) {
+  rh::Input& input = rh::InputSystem::install(world());
+  if (direction_.down) {
+    if (++swipeFrames_ < 3) {
+      const rh::Vec2 to = sliderPoint("DirectionChangeSlider", side < 0 ? 0.02f : 0.98f);
+      if (side != 0) direction_.at = to;
+      input.feedTouch(direction_.id, rh::TouchAction::Move, direction_.at.x, direction_.at.y);
+      return;
+    }
+    input.feedTouch(direction_.id, rh::TouchAction::Up, direction_.at.x, direction_.at.y);
+    direction_.down = false;
+    return;
+  }
+  if (side == 0 || swipeFrames_ < 0) {
+    if (side == 0) swipeFrames_ = 0;
+    return;
+  }
+  if (!shown("DirectionChangeSlider")) return;
+  direction_.at = sliderPoint("DirectionChangeSlider", 0.5f);
+  input.feedTouch(direction_.id, rh::TouchAction::Down, direction_.at.x, direction_.at.y);
+  direction_.down = true;
+  swipeFrames_ = 0;
+}
+
+void Autopilot::liftAll() {
+  rh::Input& input = rh::InputSystem::install(world());
+  for (Finger* f : {&lever_, &brake_, &horn_, &direction_}) {
+    if (f->down) input.feedTouch(f->id, rh::TouchAction::Up, f->at.x, f->at.y);
+    f->down = false;
+  }
+  braking = horning = false;
+}
