@@ -5,6 +5,8 @@
 #include "platform/engine/Variables.h"
 #include "platform/ui/Text.h"
 #include "play/GamePlayManager.h"
+#include "play/GameTimerHandler.h"
+#include "play/LevelData.h"
 #include "play/LevelEnabler.h"
 #include "train/TrainMovementScript.h"
 
@@ -46,4 +48,27 @@ void registerGamePlayVariables() {
   });
   addLevel("TrainDirection", [] { return LevelEnabler::TrainDirection; });
   addLevel("ReverseDone", [] { return LevelEnabler::ReverseDone; });
+  // The countdown, its label and colour, the stars, the stops still to make.
+  auto timer = [](const char* name, auto read) {
+    rh::Variables::global().add(name, [read] {
+      const GameTimerHandler* t = GameTimerHandler::Instance();
+      return t ? nlohmann::json(read(*t)) : nlohmann::json();
+    });
+  };
+  timer("mf_LevelCompleteTimer", [](const GameTimerHandler& t) { return t.mf_LevelCompleteTimer; });
+  timer("isTimmerUpdate", [](const GameTimerHandler& t) { return t.isTimmerUpdate; });
+  timer("TimerText", [](const GameTimerHandler& t) {
+    const rh::Text* label = t.gameObject().getComponent<rh::Text>();
+    return label ? label->text : std::string();
+  });
+  timer("TimerAlert", [](const GameTimerHandler& t) {
+    const rh::Text* label = t.gameObject().getComponent<rh::Text>();
+    return label && label->color() == t.AlertColor;
+  });
+  addDirector("unlockedStars", [](const GamePlayManager& d) { return d.unlockedStars; });
+  addDirector("_iCurrentStationIndex", [](const GamePlayManager& d) { return d._iCurrentStationIndex; });
+  rh::Variables::global().add("_LevelStop", [] {
+    const LevelData* data = LevelData::Instance();
+    return data && !data->_levelInfo.empty() ? nlohmann::json(data->_levelInfo.front()._LevelStop) : nlohmann::json();
+  });
 }
