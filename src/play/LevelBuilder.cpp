@@ -139,7 +139,9 @@ LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionP
   GameObject& places = world.createObject("TrackSide");
   side.buildMarkers(world, &places.transform());
 
-  StationPeople::build(world, level, materials.painted);
+  const StationPeople::Stats people = StationPeople::build(world, level, materials.painted);
+  rh::Log::info("Stations: " + std::to_string(people.figures) + " people of " + std::to_string(people.vertices) +
+                " vertices in one batch");
 
   // ---- the level's own objects -----------------------------------------------------
   GameObject& dataObject = world.createObject("LevelData");
