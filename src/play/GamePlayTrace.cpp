@@ -65,6 +65,8 @@ void registerGamePlayVariables() {
     const rh::Text* label = t.gameObject().getComponent<rh::Text>();
     return label && label->color() == t.AlertColor;
   });
+  addDirector("isLightsOn", [](const GamePlayManager& d) { return d.isLightsOn; });
+  addDirector("iCameraCurrentView", [](const GamePlayManager& d) { return d.iCameraCurrentView; });
   addDirector("unlockedStars", [](const GamePlayManager& d) { return d.unlockedStars; });
   addDirector("_iCurrentStationIndex", [](const GamePlayManager& d) { return d._iCurrentStationIndex; });
   rh::Variables::global().add("_LevelStop", [] {

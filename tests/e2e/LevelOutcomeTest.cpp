@@ -134,4 +134,38 @@ TEST(LevelOutcome, PausingStopsTheCountdownAndResumingContinuesIt) {
   EXPECT_NEAR(300 - timerAt(run, 24), 9.8 + 4, 0.3);
 }
 
+// The half second between the failure and its pop-up leaves the driving
+// buttons on screen in a state whose tables have no row for them: they do
+// nothing. The same presses while driving show that they reach the routers.
+TEST(LevelOutcome, DrivingButtonsPressedAfterTheFailureAreIgnored) {
+  const fs::path dir = caseDir("ignored");
+  const std::string env = assetsWithLevel1(dir, {{"_LevelSec", 10}});
+  const e2e::Run run = play(dir, progressFile(dir),
+                            "2 slider Accelerometer 0.5\n"
+                            "5 click Light\n"
+                            "6 click CameraButton\n"
+                            "11.1 click Light\n"
+                            "11.15 click CameraButton\n"
+                            "11.2 click PauseButton\n"
+                            "11.25 press Horn\n"
+                            "11.4 release Horn\n"
+                            "13 quit\n",
+                            env);
+  ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+  ASSERT_EQ(at(run, 5.5)["isLightsOn"], true) << "the lights answer while driving";
+  ASSERT_NE(at(run, 6.5)["iCameraCurrentView"], at(run, 5.5)["iCameraCurrentView"]) << "so does the camera";
+
+  const Record& failed = at(run, 11.05);
+  ASSERT_EQ(failed["mGameState"], "LevelFailed");
+  // Every press reached a button on screen (the runner warns of any that did not).
+  for (const std::string& line : run.logTexts()) EXPECT_EQ(line.find("script.txt:"), std::string::npos) << line;
+  const Record& after = at(run, 11.45);
+  EXPECT_EQ(after["mGameState"], "LevelFailed");
+  EXPECT_EQ(after["isLightsOn"], true);
+  EXPECT_EQ(after["iCameraCurrentView"], failed["iCameraCurrentView"]);
+  EXPECT_EQ(after["mCameraMode"], failed["mCameraMode"]);
+  EXPECT_EQ(at(run, 12.5)["timeScale"], 1) << "no pause";
+  EXPECT_EQ(at(run, 12.5)["mGameState"], "LevelFailed");
+}
+
 }  // namespace
