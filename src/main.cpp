@@ -12,6 +12,7 @@
 #include "play/Autopilot.h"
 #include "play/LevelBenchmark.h"
 #include "play/LevelCheck.h"
+#include "play/LevelScenes.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -30,6 +31,9 @@ int main(int argc, char** argv) {
     rh::registerUiDemo(a.world());
     rh::registerRenderDemo(a.world());
     registerGameScenes(a.world());
+    // A level file given by its path is a scene of that name.
+    const std::string& scene = a.options().scene;
+    if (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0) registerLevelScene(a.world(), scene, scene);
   });
   app.setBoot([](rh::App& a) {
     // The first scene holds the long-lived managers; a run that starts

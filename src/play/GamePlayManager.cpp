@@ -193,6 +193,7 @@ void GamePlayManager::registerMethods(rh::Methods<GamePlayManager>& m) {
   m.add("OnShowRatePopUp", &GamePlayManager::OnShowRatePopUp);
   m.add("OnSharePopUp", &GamePlayManager::OnSharePopUp);
   m.add("OnButtonClick", &GamePlayManager::OnButtonClick);
+  m.add("OnLevelFailed", &GamePlayManager::OnLevelFailed);
 }
 
 void GamePlayManager::onCloned(const rh::CloneMap& map) {
@@ -719,6 +720,22 @@ void GamePlayManager::OnDirectionChangeSlider() {
 
 void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection) {
   if (swipedDirection == mDirectionToChange) RequestToSwipe();
+}
+
+void GamePlayManager::RequestToSwipe() {
+  LevelManager* level = LevelManager::Instance();
+  if (!level) return;
+  const std::vector<TrackInfo>& switches = level->_scrTrackChange;
+  const size_t index = static_cast<size_t>(std::max(0, mi_DirectionChangeArrayVal));
+  if (index < switches.size()) {
+    if (TrackChangeHandler* sw = switches[index].trackChanger.get()) {
+      sw->OnChangeTrackClick();
+      const auto& children = sw->transform().children();
+      if (!children.empty()) children.front()->gameObject().setActive(false);
+    }
+  }
+  mDirectionToChange = eDIRECTION_TO_CHANGE::None;
+  ++mi_DirectionChangeArrayVal;
 }
 
 void GamePlayManager::ResetDirectionChangeValue(eDIRECTION_TO_CHANGE changeInDirection) {

@@ -218,9 +218,9 @@ class GamePlayManager : public rh::Component {
   void OnDirectionChnageSliderClick() { OnDirectionChangeSlider(); }
   void CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection);
   void ResetDirectionChangeValue(eDIRECTION_TO_CHANGE changeInDirection);
-  // Throws the next switch of the level. The level has no switch list yet,
-  // so there is nothing to throw.
-  void RequestToSwipe() {}
+  // Throws the next switch of the level's list (the n-th accepted request
+  // throws the n-th switch) and closes the offer.
+  void RequestToSwipe();
   void SetSpeedLimit(int speedLimit);
   // A message that floats up 400 units over 1.5 s after `delay` seconds, and
   // is cleared 1.5 s after it was set.

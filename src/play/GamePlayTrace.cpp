@@ -1,5 +1,7 @@
 #include "play/GamePlayTrace.h"
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/Variables.h"
@@ -8,6 +10,8 @@
 #include "play/GameTimerHandler.h"
 #include "play/LevelData.h"
 #include "play/LevelEnabler.h"
+#include "platform/engine/World.h"
+#include "train/TrainCollisionHandler.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -45,6 +49,33 @@ void registerGamePlayVariables() {
     const GamePlayManager* d = GamePlayManager::Instance();
     const rh::Text* label = d ? d->_gSpeed.get() : nullptr;
     return label ? nlohmann::json(label->text) : nlohmann::json();
+  });
+  addDirector("mDirectionToChange", [](const GamePlayManager& d) { return enumName(d.mDirectionToChange); });
+  addDirector("mi_DirectionChangeArrayVal", [](const GamePlayManager& d) { return d.mi_DirectionChangeArrayVal; });
+  addDirector("mb_HornEnabled", [](const GamePlayManager& d) { return d.mb_HornEnabled; });
+  auto label = [](const char* name, rh::Ref<rh::Text> GamePlayManager::*field) {
+    rh::Variables::global().add(name, [field] {
+      const GamePlayManager* d = GamePlayManager::Instance();
+      const rh::Text* text = d ? (d->*field).get() : nullptr;
+      return text ? nlohmann::json(text->text) : nlohmann::json();
+    });
+  };
+  label("MaxSpeedText", &GamePlayManager::_SpeedLimitText);
+  label("WarningText", &GamePlayManager::_WarningText);
+  // Where the engine is, and how many crash marks the level holds.
+  addTrain("EnginePosition", [](const TrainMovementScript& t) {
+    const rh::Rigidbody* e = t.EngineRigidBody();
+    if (!e) return nlohmann::json();
+    const rh::Vec3 p = e->transform().position();
+    return nlohmann::json::array({p.x, p.y, p.z});
+  });
+  addTrain("LevelFailedCameraView", [](const TrainMovementScript& t) {
+    std::function<int(const rh::Transform&)> count = [&](const rh::Transform& at) {
+      int n = at.gameObject().name() == TrainCollisionHandler::kCrashViewName;
+      for (const rh::Transform* c : at.children()) n += count(*c);
+      return n;
+    };
+    return count(t.transform());
   });
   addLevel("TrainDirection", [] { return LevelEnabler::TrainDirection; });
   addLevel("ReverseDone", [] { return LevelEnabler::ReverseDone; });

@@ -32,11 +32,14 @@
 #include "play/LevelData.h"
 #include "play/LevelEnabler.h"
 #include "play/LevelLayout.h"
+#include "play/OtherTrains.h"
 #include "play/StationPeople.h"
+#include "play/TrackVolumes.h"
 #include "presentation/DesktopControls.h"
 #include "presentation/ResultStars.h"
 #include "train/HornCheckScript.h"
 #include "train/TrainBreakScript.h"
+#include "train/TrainDirectionChangeController.h"
 #include "train/TrainManager.h"
 #include "train/TrainTemplates.h"
 
@@ -91,8 +94,7 @@ void attachBehaviour(GameObject& element, const std::string& behaviour) {
         rate ? director->OnShowRatePopUp() : director->OnSharePopUp();
       });
   } else if (behaviour == "direction") {
-    // The switch offer's slider returns to the middle on release (its
-    // controller comes with the switches).
+    element.addComponent<TrainDirectionChangeController>();
   } else {
     rh::Log::warning("hud layout: element '" + element.name() + "' asks for an unknown behaviour '" + behaviour + "'");
   }
@@ -135,9 +137,10 @@ LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionP
   stats.trees = scenery.treeCount();
   GameObject& sceneryRoot = world.createObject("Scenery");
   stats.staticPieces = bins.emit(world, &sceneryRoot.transform(), "Static");
-  track.buildRails(world, nullptr);
+  const TrackBuilder::Built rails = track.buildRails(world, nullptr);
   GameObject& places = world.createObject("TrackSide");
-  side.buildMarkers(world, &places.transform());
+  const TrackSideBuilder::Markers markers = side.buildMarkers(world, &places.transform());
+  TrackVolumes::build(world, level, materials, rails, markers, OtherTrains::build(world, level, materials));
 
   const StationPeople::Stats people = StationPeople::build(world, level, materials.painted);
   rh::Log::info("Stations: " + std::to_string(people.figures) + " people of " + std::to_string(people.vertices) +

@@ -18,4 +18,8 @@ void LevelManager::onCloned(const rh::CloneMap& map) {
     c._Character = map.map(c._Character);
     c._EndPoint = map.map(c._EndPoint);
   }
+  for (TrackInfo& t : _scrTrackChange) {
+    t.trackChanger = map.map(t.trackChanger);
+    t.startCollider = map.map(t.startCollider);
+  }
 }

@@ -1,12 +1,14 @@
 #pragma once
-// What a level's stations hold: the intermediate stations in the order the
-// train meets them, the passengers waiting at the first station, and the
-// passengers who get off at each stop. The last station needs no entry: its
-// stop ends the level.
+// What a level holds along its line: its switches in the order the train
+// meets them (thrown in that order by the direction slider); its intermediate
+// stations in the order the train meets them, the passengers waiting at the
+// first station, and the passengers who get off at each stop. The last
+// station needs no entry: its stop ends the level.
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "play/StationRecords.h"
+#include "train/TrackInfo.h"
 
 class LevelManager : public rh::Component {
   RH_COMPONENT(LevelManager)
@@ -16,6 +18,7 @@ class LevelManager : public rh::Component {
   std::vector<StationCharacterInfo> _stationCharacterInfo;
   std::vector<StationCharacter> _characterInStation;
   std::vector<LeaveCharacters> _Characters;
+  std::vector<TrackInfo> _scrTrackChange;
 
   void onCloned(const rh::CloneMap& map) override;
 };

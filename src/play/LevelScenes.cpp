@@ -37,29 +37,30 @@ std::optional<std::string> read(const std::string& path, Checked& out) {
 
 }  // namespace
 
+void registerLevelScene(rh::World& world, const std::string& name, const std::string& path) {
+  auto checked = std::make_shared<Checked>();
+  world.registerScene(
+      name,
+      [path, checked](rh::SceneBuild& b) {
+        // A load asked for directly (not through the check) reads the file here.
+        if (!checked->level)
+          if (auto error = read(path, *checked)) {
+            rh::Log::error("Scene '" + b.sceneName + "' couldn't be built: " + *error);
+            return;
+          }
+        Checked taken = std::move(*checked);
+        *checked = {};
+        const LevelBuilder::Stats stats = LevelBuilder::build(b.world, taken.level, taken.trains);
+        rh::Log::info("Level '" + b.sceneName + "' built: " + std::to_string(stats.triangles) + " triangles of scenery in " +
+                      std::to_string(stats.staticPieces) + " pieces of static geometry, " + std::to_string(stats.trees) +
+                      " trees");
+      },
+      [path, checked](const std::string&) { return read(path, *checked); });
+}
+
 std::vector<std::string> registerLevelScenes(rh::World& world, const std::string& folder) {
   const std::string dir = folder.empty() ? LevelLoader::levelFolder() : folder;
   const std::vector<std::string> names = LevelLoader::levelNames(dir);
-  for (const std::string& name : names) {
-    const std::string path = dir + "/" + name + ".json";
-    auto checked = std::make_shared<Checked>();
-    world.registerScene(
-        name,
-        [path, checked](rh::SceneBuild& b) {
-          // A load asked for directly (not through the check) reads the file here.
-          if (!checked->level)
-            if (auto error = read(path, *checked)) {
-              rh::Log::error("Scene '" + b.sceneName + "' couldn't be built: " + *error);
-              return;
-            }
-          Checked taken = std::move(*checked);
-          *checked = {};
-          const LevelBuilder::Stats stats = LevelBuilder::build(b.world, taken.level, taken.trains);
-          rh::Log::info("Level '" + b.sceneName + "' built: " + std::to_string(stats.triangles) + " triangles of scenery in " +
-                        std::to_string(stats.staticPieces) + " pieces of static geometry, " + std::to_string(stats.trees) +
-                        " trees");
-        },
-        [path, checked](const std::string&) { return read(path, *checked); });
-  }
+  for (const std::string& name : names) registerLevelScene(world, name, dir + "/" + name + ".json");
   return names;
 }

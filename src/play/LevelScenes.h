@@ -13,3 +13,6 @@ class World;
 
 // Registers the levels found in `folder` (the game's own when empty); returns their names.
 std::vector<std::string> registerLevelScenes(rh::World& world, const std::string& folder = "");
+// One level file as the scene `name` (a level being written can be played by
+// its path: `railhead --scene path/to/Mine.json`).
+void registerLevelScene(rh::World& world, const std::string& name, const std::string& path);

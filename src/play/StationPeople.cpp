@@ -104,7 +104,7 @@ StationPeople::Stats StationPeople::build(rh::World& world, const LevelDefinitio
     const size_t entry = s - 1;
     if (manager->_stationCharacterInfo.size() <= entry) manager->_stationCharacterInfo.resize(entry + 1);
     StationCharacterInfo& info = manager->_stationCharacterInfo[entry];
-    const float stop = st.at;
+    const float stop = st.stopAt;  // where the engine comes to rest
     const bool last = s + 1 == level.stations.size();
     for (int i = 0; i < kWaitingPerStation; ++i) {
       const float at = stop - 8.f - 7.f * static_cast<float>(i);

@@ -143,13 +143,16 @@ GameObject& TrainTemplates::build(rh::World& w, rh::Transform* parent, const Tra
     v.body->setMass(mass);
     guide.addCar(*v.body, kBogieDistance * length / kCarLength);
     motion._rigidBodiesToRemoveConsrtrain.emplace_back(v.body);
+    // Every vehicle watches for obstacles; only the engine's reads the track's volumes.
+    v.object->addComponent<TrainCollisionHandler>();
     return v;
   };
 
   // ---- the engine ----------------------------------------------------------------
   Vehicle engine = vehicle("Engine", 0, engineLength, h.engineMass);
   rh::Transform& et = engine.object->transform();
-  auto& dispatcher = engine.object->addComponent<TrainCollisionHandler>();
+  engine.object->setTag("TrainDriver");
+  auto& dispatcher = *engine.object->getComponent<TrainCollisionHandler>();
   dispatcher.IsEngine = true;
   motion._EngineRigidBody = engine.body;
   motion._scrEngineColliderScript = &dispatcher;

@@ -31,9 +31,16 @@ struct CrossingPlace {
   bool barriers = true;
 };
 
+// A signal protects the stretch past it while another train uses it: it
+// turns red as the train runs into its alert volume (`alert` metres before
+// it) and green once the other train has reached its clearing point.
 struct SignalPlace {
   float at = 0;
   TrackSide side = TrackSide::Right;
+  float alert = 150;
+  bool startsGreen = true;  // the aspect seen from afar
+  int clearedBy = -1;       // index into otherTrains; -1: nothing clears it
+  float clearAt = 0;        // where on that train's way it clears the signal
 };
 
 struct StationPlace {
@@ -41,6 +48,52 @@ struct StationPlace {
   float at = 0;        // the middle of the platform
   float length = 120;  // platform length
   TrackSide side = TrackSide::Left;
+  // The side volume that tells the driver which side the platform is on.
+  float approach = 80;  // metres before the platform
+  // The stop volume (every station but the first): where the engine must
+  // come to rest.
+  float stopAt = 0, stopLength = 40;
+};
+
+// An entry of the level's switch list, in the order the train meets them:
+// the switch (by its place in the track) and its offer volumes.
+struct SwitchOfferPlace {
+  int track = 0;       // index into track.switches()
+  float offer = 0;     // the offer opens here (the indicator stands here)
+  float close = 0;     // and closes here, before the points
+  std::optional<eDIRECTION_TO_CHANGE> fake;  // offered instead of the switch's own side
+};
+
+// A track beside the line, at `offset` metres to one side between `from`
+// and `to`, joining the line by a turnout over kJoinLength metres at the
+// ends that join; an end that does not join has buffers.
+struct SideTrackPlace {
+  static constexpr float kJoinLength = 45;
+  float from = 0, to = 0;
+  TrackSide side = TrackSide::Left;
+  float offset = 4.5f;
+  bool joinBehind = true, joinAhead = true;
+  // Metres to the line's right at `at` (0 where the track is not beside it).
+  float offsetAt(float at) const;
+};
+
+// Another train that sets off when the player's engine reaches `start` and
+// runs from `from` to `to` along the line (on a side track where one covers
+// that stretch; towards the player when `to` < `from`), then stands.
+struct OtherTrainPlace {
+  float start = 0;
+  float from = 0, to = 0;
+  float speed = 12;  // metres per second
+};
+
+struct TrafficPlace {
+  float at = 0;
+  std::string kind;  // "cars", "people"
+};
+
+struct LessonPlace {
+  float at = 0;
+  e_INSTRUCTION_TRIGGER kind = e_INSTRUCTION_TRIGGER::NoTrigger;
 };
 
 struct StaticCameraPlace {
@@ -126,9 +179,18 @@ struct LevelDefinition {
   std::vector<TunnelPlace> tunnels;
   std::vector<BridgePlace> bridges;
   std::vector<WeatherPlace> weather;
+  std::vector<SwitchOfferPlace> switches;
+  std::vector<SideTrackPlace> sideTracks;
+  std::vector<OtherTrainPlace> otherTrains;
+  std::vector<TrafficPlace> traffic;
+  std::vector<LessonPlace> lessons;
 
   bool inTunnel(float at) const;
   bool onBridge(float at) const;
+  // The point of a side track at main-line distance `at`, facing along the line.
+  rh::RailPoint sideTrackPoint(const SideTrackPlace& track, float at) const;
+  // Where another train runs at `at`: on the line, or on the side track covering it.
+  rh::RailPoint otherTrainPoint(float at) const;
 };
 
 using LevelDefinitionPtr = std::shared_ptr<const LevelDefinition>;

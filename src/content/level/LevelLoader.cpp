@@ -45,7 +45,8 @@ class Reader {
   void read(const DataReader& root) {
     onlyKeys(root,
              {"title", "_levelInfo", "start", "track", "viewpoints", "environment", "scenery", "speedLimits",
-              "hornZones", "crossings", "signals", "stations", "staticCameras", "tunnels", "bridges", "weather"},
+              "hornZones", "crossings", "signals", "stations", "staticCameras", "tunnels", "bridges", "weather",
+              "switches", "sideTracks", "otherTrains", "traffic", "lessons"},
              "a level");
     level_.title = root.string("title", "");
     readLevelInfo(boundedList(root, "_levelInfo"));
@@ -120,8 +121,9 @@ class Reader {
       const float angle = p.number("angle", 1.f, 180.f);
       track.addCurve(cursor, radius, angle, turnOf(p, "turn"), readGrade(p));
     } else {
-      onlyKeys(p, {"switch", "through", "diverging"}, "a switch");
+      onlyKeys(p, {"switch", "through", "diverging", "line"}, "a switch");
       const RailTurn side = turnOf(p, "switch");
+      const bool lineDiverging = p.choice("line", {"through", "diverging"}, "through") == "diverging";
       const DataReader through = p.array("through");
       const DataReader diverging = p.array("diverging");
       if (through.size() == 0) p.fail("through", "needs at least one piece");
@@ -137,7 +139,7 @@ class Reader {
       if (firstCurve->has("turn") && turnOf(*firstCurve, "turn") != side)
         firstCurve->fail("turn", std::string("must turn ") + (side == RailTurn::Left ? "left" : "right") +
                                      ", the side the switch leaves to");
-      track.beginSwitch(cursor, side);
+      track.beginSwitch(cursor, side, lineDiverging);
       readPieces(through, cursor);
       track.beginDiverging(cursor);
       readPieces(diverging, cursor);
@@ -245,11 +247,24 @@ class Reader {
       return c;
     });
     readList(root, "signals", level_.signals, [&](const DataReader& r) {
-      onlyKeys(r, {"at", "side"}, "a signal");
-      return SignalPlace{along(r, "at"), sideOf(r, "side", TrackSide::Right)};
+      onlyKeys(r, {"at", "side", "alert", "aspect", "clearedBy", "clearAt"}, "a signal");
+      SignalPlace s;
+      s.at = along(r, "at");
+      s.side = sideOf(r, "side", TrackSide::Right);
+      s.alert = r.number("alert", 150.f, 20.f, 2000.f);
+      if (s.at - s.alert < 0) r.fail("alert", "puts the alert volume before the start of the track");
+      if (s.at + 10 > level_.track.length()) r.fail("at", "must stand at least 10 m before the end of the track");
+      s.startsGreen = r.choice("aspect", {"green", "red"}, "green") == "green";
+      if (r.has("clearedBy") != r.has("clearAt"))
+        r.fail(r.has("clearedBy") ? "clearAt" : "clearedBy", "goes with \"clearedBy\" and \"clearAt\" together");
+      if (r.has("clearedBy")) {
+        s.clearedBy = r.integer("clearedBy", 1, 1000) - 1;
+        s.clearAt = along(r, "clearAt");
+      }
+      return s;
     });
     readList(root, "stations", level_.stations, [&](const DataReader& r) {
-      onlyKeys(r, {"name", "at", "length", "side"}, "a station");
+      onlyKeys(r, {"name", "at", "length", "side", "approach", "stop"}, "a station");
       StationPlace s;
       s.name = r.string("name");
       s.length = r.number("length", 120.f, 30.f, 600.f);
@@ -257,8 +272,26 @@ class Reader {
       s.side = sideOf(r, "side", TrackSide::Left);
       if (s.at - s.length / 2 < 0 || s.at + s.length / 2 > level_.track.length())
         r.fail("at", "puts the platform (" + metres(s.length) + " long) past an end of the track");
+      s.approach = r.number("approach", 80.f, 0.f, 2000.f);
+      // By default the engine stops by the far end of the platform, the cars alongside it.
+      s.stopLength = 40;
+      s.stopAt = s.at + s.length / 2 - s.stopLength / 2 - 5;
+      if (r.has("stop")) {
+        const DataReader stop = r.object("stop");
+        onlyKeys(stop, {"at", "length"}, "a station stop");
+        s.stopLength = stop.number("length", 40.f, 10.f, 600.f);
+        s.stopAt = stop.number("at", s.stopAt, -1e6f, 1e6f);
+        if (s.stopAt + s.stopLength / 2 > level_.track.length() || s.stopAt - s.stopLength / 2 < 0)
+          stop.fail("at", "puts the stop volume past an end of the track (" + metres(level_.track.length()) + ")");
+        if (std::abs(s.stopAt - s.at) > s.length / 2)
+          stop.fail("at", "must lie beside the platform (" + metres(s.at - s.length / 2) + " to " +
+                              metres(s.at + s.length / 2) + ")");
+      }
       return s;
     });
+    for (size_t i = 1; i < level_.stations.size(); ++i)
+      if (level_.stations[i].at <= level_.stations[i - 1].at)
+        root["stations"][i].fail("at", "must come after the station before it (" + metres(level_.stations[i - 1].at) + ")");
     if (level_.stations.empty() || level_.stations.front().at - level_.stations.front().length / 2 > level_.trainStart)
       root.fail("stations", "must begin with a station whose platform reaches the train's start point (" +
                                 metres(level_.trainStart) + ")");
@@ -294,6 +327,89 @@ class Reader {
       onlyKeys(r, {"at", "kind"}, "a weather change");
       return WeatherPlace{along(r, "at"), r.choice("kind", {"SnowEffectOn", "SnowEffectOff", "RainEffectOn", "RainEffectOff"})};
     });
+    readSwitches(root);
+    readTraffic(root);
+    readList(root, "lessons", level_.lessons, [&](const DataReader& r) {
+      onlyKeys(r, {"at", "kind"}, "a lesson");
+      const std::string kind =
+          r.choice("kind", {"SpeedTrigger", "ChangeDirectionLeft_Trigger", "ChangeDirectionRight_Trigger", "HornTrigger",
+                            "StationStopTrigger", "AITrainSignalTrigger", "NoTrigger"});
+      return LessonPlace{along(r, "at"), *enumFromString<e_INSTRUCTION_TRIGGER>(kind)};
+    });
+  }
+
+  // The level's switch list: each entry names a switch of the track and
+  // where its offer opens and closes; the list is thrown in its order, so
+  // the entries come in the order the train meets them.
+  void readSwitches(const DataReader& root) {
+    const auto& laid = level_.track.switches();
+    std::vector<bool> listed(laid.size(), false);
+    readList(root, "switches", level_.switches, [&](const DataReader& r) {
+      onlyKeys(r, {"switch", "offer", "close", "fake"}, "a switch offer");
+      SwitchOfferPlace o;
+      if (laid.empty()) r.fail("switch", "names a switch, but the track has none");
+      o.track = r.integer("switch", 1, static_cast<int>(laid.size())) - 1;
+      const SwitchLayout& sw = laid[static_cast<size_t>(o.track)];
+      if (!sw.onMainLine) r.fail("switch", "lies off the line: only the line's own switches can be offered");
+      if (listed[static_cast<size_t>(o.track)]) r.fail("switch", "is listed twice");
+      listed[static_cast<size_t>(o.track)] = true;
+      if (!r.has("offer") || !r.has("close"))
+        r.fail(r.has("offer") ? "close" : "offer",
+               "is missing: a switch offer needs both its volumes, \"offer\" where it opens and \"close\" where it closes");
+      o.offer = along(r, "offer");
+      o.close = along(r, "close");
+      if (o.close < o.offer + 10) r.fail("close", "must be at least 10 m past \"offer\" (" + metres(o.offer) + ")");
+      if (o.close > sw.at) r.fail("close", "must come before the points (" + metres(sw.at) + ")");
+      if (o.offer < sw.at - 1000) r.fail("offer", "must be within 1000 m of the points (" + metres(sw.at) + ")");
+      if (r.has("fake")) o.fake = r.choice("fake", {"left", "right"}) == "left" ? eDIRECTION_TO_CHANGE::Left : eDIRECTION_TO_CHANGE::Right;
+      return o;
+    });
+    for (size_t i = 1; i < level_.switches.size(); ++i)
+      if (level_.switches[i].offer < level_.switches[i - 1].close)
+        root["switches"][i].fail("offer", "must come after the switch before it closes (" + metres(level_.switches[i - 1].close) +
+                                              "): the list is thrown in its order");
+  }
+
+  void readTraffic(const DataReader& root) {
+    readList(root, "sideTracks", level_.sideTracks, [&](const DataReader& r) {
+      onlyKeys(r, {"from", "to", "side", "offset", "joins"}, "a side track");
+      SideTrackPlace t;
+      t.from = along(r, "from");
+      t.to = along(r, "to");
+      if (t.to < t.from + 40) r.fail("to", "must be at least 40 m past \"from\"");
+      t.side = sideOf(r, "side", TrackSide::Left);
+      t.offset = r.number("offset", 4.5f, 4.f, 30.f);
+      const std::string joins = r.choice("joins", {"both", "behind", "ahead", "none"}, "both");
+      t.joinBehind = joins == "both" || joins == "behind";
+      t.joinAhead = joins == "both" || joins == "ahead";
+      if ((t.joinBehind && t.from < SideTrackPlace::kJoinLength) ||
+          (t.joinAhead && t.to + SideTrackPlace::kJoinLength > level_.track.length()))
+        r.fail("joins", "needs " + metres(SideTrackPlace::kJoinLength) + " of line beyond the side track to join it");
+      return t;
+    });
+    for (size_t i = 1; i < level_.sideTracks.size(); ++i)
+      if (level_.sideTracks[i].from < level_.sideTracks[i - 1].to + 2 * SideTrackPlace::kJoinLength)
+        root["sideTracks"][i].fail("from", "must leave room for the turnouts after the side track before it");
+    readList(root, "otherTrains", level_.otherTrains, [&](const DataReader& r) {
+      onlyKeys(r, {"start", "from", "to", "speed"}, "another train");
+      OtherTrainPlace t{along(r, "start"), along(r, "from"), along(r, "to"), r.number("speed", 12.f, 1.f, 60.f)};
+      if (std::abs(t.to - t.from) < 20) r.fail("to", "must be at least 20 m from \"from\"");
+      return t;
+    });
+    for (size_t i = 0; i < level_.signals.size(); ++i) {
+      const SignalPlace& s = level_.signals[i];
+      if (s.clearedBy < 0) continue;
+      if (static_cast<size_t>(s.clearedBy) >= level_.otherTrains.size())
+        root["signals"][i].fail("clearedBy", "names other train " + std::to_string(s.clearedBy + 1) + ", but the level has " +
+                                                 std::to_string(level_.otherTrains.size()));
+      const OtherTrainPlace& t = level_.otherTrains[static_cast<size_t>(s.clearedBy)];
+      if (s.clearAt < std::min(t.from, t.to) || s.clearAt > std::max(t.from, t.to))
+        root["signals"][i].fail("clearAt", "must lie on that train's way (" + metres(t.from) + " to " + metres(t.to) + ")");
+    }
+    readList(root, "traffic", level_.traffic, [&](const DataReader& r) {
+      onlyKeys(r, {"at", "kind"}, "a traffic start");
+      return TrafficPlace{along(r, "at"), r.choice("kind", {"cars", "people"})};
+    });
   }
 
   LevelDefinition& level_;
@@ -311,6 +427,38 @@ bool covers(const std::vector<Place>& list, float at) {
 
 bool LevelDefinition::inTunnel(float at) const { return covers(tunnels, at); }
 bool LevelDefinition::onBridge(float at) const { return covers(bridges, at); }
+
+float SideTrackPlace::offsetAt(float at) const {
+  const float full = side == TrackSide::Left ? -offset : offset;
+  auto eased = [](float t) { return t * t * (3 - 2 * t); };
+  if (at >= from && at <= to) return full;
+  if (joinBehind && at < from && at > from - kJoinLength) return full * eased((at - (from - kJoinLength)) / kJoinLength);
+  if (joinAhead && at > to && at < to + kJoinLength) return full * eased((to + kJoinLength - at) / kJoinLength);
+  return 0;
+}
+
+rh::RailPoint LevelDefinition::sideTrackPoint(const SideTrackPlace& side, float at) const {
+  auto place = [&](float a) {
+    const rh::RailPoint p = track.pointAt(a);
+    rh::Vec3 flat{p.tangent.x, 0, p.tangent.z};
+    flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : rh::kForward;
+    return p.position + glm::cross(rh::kUp, flat) * side.offsetAt(a);
+  };
+  rh::RailPoint out = track.pointAt(at);
+  out.position = place(at);
+  const rh::Vec3 along = place(at + 0.5f) - place(at - 0.5f);
+  if (glm::length(along) > 1e-4f) out.tangent = glm::normalize(along);
+  return out;
+}
+
+rh::RailPoint LevelDefinition::otherTrainPoint(float at) const {
+  for (const SideTrackPlace& s : sideTracks) {
+    const float from = s.joinBehind ? s.from - SideTrackPlace::kJoinLength : s.from;
+    const float to = s.joinAhead ? s.to + SideTrackPlace::kJoinLength : s.to;
+    if (at >= from && at <= to) return sideTrackPoint(s, at);
+  }
+  return track.pointAt(at);
+}
 
 LevelDefinitionPtr LevelLoader::parse(const std::string& name, const std::string& text, std::string& error) {
   auto file = rh::DataFile::parse(name, text, error);

@@ -26,6 +26,11 @@ LevelMaterials LevelMaterials::make(const EnvironmentInfo& env) {
   m.glass->emission = {0.05f, 0.07f, 0.09f, 1};
   m.glow = unlit("LampGlow", {1.f, 0.96f, 0.8f, 1}, {0.3f, 0.28f, 0.2f, 1});
   m.redGlow = unlit("RedGlow", {0.95f, 0.12f, 0.08f, 1}, {0.2f, 0.02f, 0.0f, 1});
+  m.greenGlow = unlit("GreenGlow", {0.2f, 1.f, 0.38f, 1}, {0.02f, 0.2f, 0.05f, 1});
+  m.amberGlow = unlit("AmberGlow", {1.f, 0.72f, 0.12f, 1}, {0.25f, 0.15f, 0.f, 1});
+  m.halo = unlit("Halo", {1, 1, 1, 0.35f}, {0, 0, 0, 1});
+  m.halo->transparent = true;
+  m.halo->doubleSided = true;
   m.sky = std::make_shared<rh::Material>("Sky");
   m.sky->shader = rh::ShaderKind::Sky;
   m.sky->skyTop = env.skyTop;

@@ -12,6 +12,9 @@ struct LevelMaterials {
   rh::MaterialPtr glass;     // train windows
   rh::MaterialPtr glow;      // lamps: unlit, bright
   rh::MaterialPtr redGlow;   // signal and crossing lamps, tail lamps
+  rh::MaterialPtr greenGlow; // the signal's clear lamp, the route on offer
+  rh::MaterialPtr amberGlow; // the arrow at a switch that can be thrown
+  rh::MaterialPtr halo;      // the glow around a lamp that has just changed: blended
   rh::MaterialPtr sky;
 
   static LevelMaterials make(const EnvironmentInfo& environment);

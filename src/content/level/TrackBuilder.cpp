@@ -12,8 +12,10 @@
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailTrack.h"
+#include "platform/render/MeshRenderer.h"
 
 using rh::Color;
+using rh::GameObject;
 using rh::MeshData;
 using rh::PathPoint;
 using rh::Vec2;
@@ -25,6 +27,9 @@ namespace {
 constexpr float kRunLength = 32.f;
 constexpr float kHalfGauge = 0.7175f;
 constexpr float kSleeperSpacing = 0.65f;
+constexpr float kFormationWidth = 7.f;
+constexpr float kFormationTop = -0.3f;  // below the rail tops
+constexpr float kFormationStep = 20.f;
 
 const Color kBallast{0.52f, 0.49f, 0.45f, 1};
 const Color kBallastSide{0.44f, 0.4f, 0.36f, 1};
@@ -125,6 +130,19 @@ MeshData portal(float width, float height, float depth) {
   return m;
 }
 
+// A flat arrow between the rails, pointing along +Z.
+MeshData pointArrow() {
+  MeshData m;
+  const Color c{1, 1, 1, 1};
+  scenery::place(m, mesh::box({0.16f, 0.04f, 1.4f}, c, mesh::kBoxTop), {0, 0, -0.2f});
+  for (float side : {-1.f, 1.f}) {
+    const rh::Mat4 t = glm::translate(rh::Mat4(1.f), Vec3(side * 0.22f, 0, 0.28f)) *
+                       glm::mat4_cast(rh::quatFromEuler({0, -side * 40.f, 0}));
+    m.append(mesh::box({0.16f, 0.04f, 0.7f}, c, mesh::kBoxTop), t);
+  }
+  return m;
+}
+
 std::vector<PathPoint> pathOf(const rh::RailPiece& piece, float from, float to) {
   std::vector<PathPoint> path;
   // On a curve, chords short enough that they stray under a centimetre and a
@@ -146,8 +164,20 @@ TrackBuilder::Built TrackBuilder::buildRails(rh::World& world, rh::Transform* pa
   auto& track = trackObject.addComponent<rh::RailTrack>();
   built.track = &track;
   std::vector<rh::Transform*> current, fresh;
+  const auto arrow = std::make_shared<const MeshData>(pointArrow());
   for (size_t s = 0; s < level_.track.switches().size(); ++s) {
+    const SwitchLayout& layout = level_.track.switches()[s];
     rh::GameObject& sw = world.createObject("Switch" + std::to_string(s + 1), &trackObject.transform());
+    // The arrow lies a few metres before the points, towards the side they can be thrown to.
+    rh::GameObject& indicator = world.createObject("PointIndicator", &sw.transform());
+    if (!layout.through.empty()) {
+      const rh::RailPoint split = level_.track.pieces()[static_cast<size_t>(layout.through.front())].piece.at(0);
+      const float heading = TrackLayout::headingOf(split.tangent);
+      const float turn = layout.side == rh::RailTurn::Left ? -1.f : 1.f;
+      indicator.transform().setPositionAndRotation(split.position - split.tangent * 6.f + Vec3(0, 0.02f, 0),
+                                                   rh::quatFromEuler({0, heading + turn * 30.f, 0}));
+      indicator.addComponent<rh::MeshRenderer>(arrow, materials_.amberGlow);
+    }
     current.push_back(&world.createObject("CurrentTrack", &sw.transform()).transform());
     fresh.push_back(&world.createObject("NewTrack", &sw.transform()).transform());
     built.switches.push_back(&sw);
@@ -161,7 +191,35 @@ TrackBuilder::Built TrackBuilder::buildRails(rh::World& world, rh::Transform* pa
     // The diverging branch opens only when its switch is thrown.
     if (laid.diverging) gate.setEnabled(false);
   }
+  bufferStops(world, trackObject.transform(), built);
+  formation(world, trackObject.transform());
   return built;
+}
+
+void TrackBuilder::formation(rh::World& world, rh::Transform& parent) const {
+  // Solid ground under every track, for what leaves the rails in a crash to
+  // land on; clear of the wheels of a train on the rails.
+  GameObject& root = world.createObject("Formation", &parent);
+  auto slab = [&](const Vec3& a, const Vec3& b) {
+    const Vec3 chord = b - a;
+    const float length = glm::length(chord);
+    if (length < 0.1f) return;
+    GameObject& o = world.createObject("Ground", &root.transform());
+    o.transform().setPositionAndRotation((a + b) * 0.5f, rh::lookRotation(chord / length, rh::kUp));
+    auto& box = o.addComponent<rh::BoxCollider>();
+    box.setSize({kFormationWidth, 1.f, length + 0.5f});
+    box.setCentre({0, kFormationTop - 0.5f, 0});
+  };
+  for (const LaidPiece& laid : level_.track.pieces()) {
+    const float len = laid.piece.length();
+    const int n = std::max(1, static_cast<int>(std::ceil(len / kFormationStep)));
+    for (int i = 0; i < n; ++i)
+      slab(laid.piece.at(len * static_cast<float>(i) / static_cast<float>(n)).position,
+           laid.piece.at(len * static_cast<float>(i + 1) / static_cast<float>(n)).position);
+  }
+  for (const SideTrackPlace& t : level_.sideTracks)
+    for (float a = t.from; a < t.to; a += kFormationStep)
+      slab(level_.sideTrackPoint(t, a).position, level_.sideTrackPoint(t, std::min(t.to, a + kFormationStep)).position);
 }
 
 void TrackBuilder::bed(MeshBins& bins, const std::vector<PathPoint>& path, float at) const {
@@ -203,9 +261,26 @@ void TrackBuilder::buildLooks(MeshBins& bins) const {
       }
     }
   }
+  sideTracks(bins);
   bridges(bins);
   tunnels(bins);
-  bufferStops(bins);
+}
+
+void TrackBuilder::sideTracks(MeshBins& bins) const {
+  for (const SideTrackPlace& t : level_.sideTracks) {
+    const float from = t.joinBehind ? t.from - SideTrackPlace::kJoinLength : t.from;
+    const float to = t.joinAhead ? t.to + SideTrackPlace::kJoinLength : t.to;
+    for (float a = from; a < to - 0.01f; a += kRunLength) {
+      const float b = std::min(to, a + kRunLength);
+      std::vector<PathPoint> path;
+      for (float d = a; d < b + 0.01f; d += std::min(4.f, b - a)) {
+        const rh::RailPoint p = level_.sideTrackPoint(t, std::min(d, b));
+        path.push_back({p.position, p.up});
+        if (d >= b) break;
+      }
+      if (path.size() >= 2) bed(bins, path, (a + b) / 2);
+    }
+  }
 }
 
 void TrackBuilder::bridges(MeshBins& bins) const {
@@ -268,20 +343,38 @@ void TrackBuilder::tunnels(MeshBins& bins) const {
   }
 }
 
-void TrackBuilder::bufferStops(MeshBins& bins) const {
-  const MeshData stop = scenery::bufferStop();
+void TrackBuilder::bufferStops(rh::World& world, rh::Transform& parent, Built& built) const {
+  const auto stop = std::make_shared<const MeshData>(scenery::bufferStop());
   auto at = [&](const rh::Vec3& position, const rh::Vec3& tangent) {
-    bins.add(stop,
-             glm::translate(rh::Mat4(1.f), position) *
-                 glm::mat4_cast(rh::quatFromEuler({0, TrackLayout::headingOf(tangent) + 180.f, 0})),
-             materials_.painted);
+    rh::GameObject& o = world.createObject("Buffers" + std::to_string(built.buffers.size() + 1), &parent);
+    o.setTag(kObstacleTag);
+    o.transform().setPositionAndRotation(position, rh::quatFromEuler({0, TrackLayout::headingOf(tangent) + 180.f, 0}));
+    o.addComponent<rh::MeshRenderer>(stop, materials_.painted);
+    // The beam reaches a metre in front of the end of the rails, so a train
+    // meets it before the rails run out under it.
+    auto& box = o.addComponent<rh::BoxCollider>();
+    box.setSize({3.f, 1.6f, 1.6f});
+    box.setCentre({0, 1.2f, 0.2f});
+    built.buffers.push_back(&o);
+  };
+  auto endOf = [&](int piece) {
+    const LaidPiece& last = level_.track.pieces()[static_cast<size_t>(piece)];
+    const rh::RailPoint p = last.piece.at(last.piece.length());
+    at(p.position, p.tangent);
   };
   const rh::RailPoint end = level_.track.pointAt(level_.track.length());
   at(end.position, end.tangent);
   for (const SwitchLayout& sw : level_.track.switches())
-    if (!sw.rejoins && !sw.diverging.empty()) {
-      const LaidPiece& last = level_.track.pieces()[static_cast<size_t>(sw.diverging.back())];
-      const rh::RailPoint p = last.piece.at(last.piece.length());
+    if (!sw.rejoins && !sw.offLine().empty()) endOf(sw.offLine().back());
+  for (const SideTrackPlace& t : level_.sideTracks) {
+    // A side track's open ends: the buffers face along it, towards its middle.
+    if (!t.joinBehind) {
+      const rh::RailPoint p = level_.sideTrackPoint(t, t.from);
+      at(p.position, -p.tangent);
+    }
+    if (!t.joinAhead) {
+      const rh::RailPoint p = level_.sideTrackPoint(t, t.to);
       at(p.position, p.tangent);
     }
+  }
 }

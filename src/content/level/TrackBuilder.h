@@ -1,9 +1,12 @@
 #pragma once
 // Turns a level's laid-out track into the scene: the rail pieces the trains
 // run on (one RailTrack, switch branches gated by the colliders under
-// "Switch<n>/CurrentTrack" and "Switch<n>/NewTrack"), and the look of the
-// line: ballast, sleepers and rails, bridge decks on piers, tunnel bores with
-// portals, buffer stops at the ends.
+// "Switch<n>/CurrentTrack" and "Switch<n>/NewTrack", each switch's first
+// child "PointIndicator" a glowing arrow between the rails towards the
+// branch it can be thrown to), buffer stops ("Buffers<n>", solid, tagged
+// "Obstacle") where the line and its sidings end, and the look of the line:
+// ballast, sleepers and rails, the tracks beside the line, bridge decks on
+// piers, tunnel bores with portals.
 #include <vector>
 
 #include "content/level/LevelDefinition.h"
@@ -21,9 +24,12 @@ class Terrain;
 
 class TrackBuilder {
  public:
+  static constexpr const char* kObstacleTag = "Obstacle";
+
   struct Built {
     rh::RailTrack* track = nullptr;
     std::vector<rh::GameObject*> switches;  // "Switch1", "Switch2", ...
+    std::vector<rh::GameObject*> buffers;
   };
 
   TrackBuilder(const LevelDefinition& level, const Terrain& terrain, const LevelMaterials& materials)
@@ -37,7 +43,9 @@ class TrackBuilder {
   void bed(MeshBins& bins, const std::vector<rh::PathPoint>& path, float at) const;
   void bridges(MeshBins& bins) const;
   void tunnels(MeshBins& bins) const;
-  void bufferStops(MeshBins& bins) const;
+  void sideTracks(MeshBins& bins) const;
+  void bufferStops(rh::World& world, rh::Transform& parent, Built& built) const;
+  void formation(rh::World& world, rh::Transform& parent) const;
 
   const LevelDefinition& level_;
   const Terrain& terrain_;

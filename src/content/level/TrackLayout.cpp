@@ -28,10 +28,9 @@ void TrackLayout::lay(TrackCursor& cursor, const RailPiece& piece, float grade) 
   if (!open_.empty()) {
     laid.switchIndex = open_.back().index;
     laid.diverging = open_.back().onDiverging;
-    laid.mainLine = !laid.diverging;
-    // A branch of a switch on another switch's diverging branch is off the main line too.
+    // A branch of a switch on another switch's siding is off the main line too.
     for (const Open& o : open_)
-      if (o.onDiverging) laid.mainLine = false;
+      if (o.onDiverging != switches_[static_cast<size_t>(o.index)].lineDiverging) laid.mainLine = false;
   }
   const int index = static_cast<int>(pieces_.size());
   pieces_.push_back(laid);
@@ -86,13 +85,17 @@ void TrackLayout::addCurve(TrackCursor& cursor, float radius, float angleDegrees
   cursor.grade = grade;
 }
 
-int TrackLayout::beginSwitch(const TrackCursor& cursor, RailTurn side) {
+int TrackLayout::beginSwitch(TrackCursor& cursor, RailTurn side, bool lineDiverging) {
   SwitchLayout sw;
   sw.at = cursor.at;
   sw.side = side;
+  sw.lineDiverging = lineDiverging;
+  for (const Open& o : open_)
+    if (o.onDiverging != switches_[static_cast<size_t>(o.index)].lineDiverging) sw.onMainLine = false;
   switches_.push_back(sw);
   const int index = static_cast<int>(switches_.size()) - 1;
   open_.push_back({index, cursor, cursor, false});
+  if (lineDiverging) cursor.at = 0;
   return index;
 }
 
@@ -100,8 +103,9 @@ void TrackLayout::beginDiverging(TrackCursor& cursor) {
   Open& o = open_.back();
   o.throughEnd = cursor;
   o.onDiverging = true;
+  const bool line = switches_[static_cast<size_t>(o.index)].lineDiverging;
   cursor = o.split;
-  cursor.at = 0;
+  if (!line) cursor.at = 0;
 }
 
 void TrackLayout::endSwitch(TrackCursor& cursor) {
@@ -111,7 +115,7 @@ void TrackLayout::endSwitch(TrackCursor& cursor) {
   sw.divergingEnd = cursor;
   const float headingGap = std::abs(rh::deltaAngle(cursor.heading, o.throughEnd.heading));
   sw.rejoins = glm::length(cursor.position - o.throughEnd.position) < 0.05f && headingGap < 0.5f;
-  cursor = o.throughEnd;
+  if (!sw.lineDiverging) cursor = o.throughEnd;
 }
 
 rh::RailPoint TrackLayout::pointAt(float at) const {

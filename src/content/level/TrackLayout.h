@@ -5,8 +5,10 @@
 // runs on (curves in steps of at most kMaxArcStep degrees, grade changes eased
 // over the first metres), all in world space.
 //
-// The main line is the chain through the through-branch of every switch; its
-// distances run from the start point.
+// The main line is the chain through every switch's line branch (the through
+// branch, unless the switch sends the line along its diverging branch and
+// leaves the through branch as a siding); its distances run from the start
+// point.
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -31,8 +33,13 @@ struct SwitchLayout {
   float at = 0;
   rh::RailTurn side = rh::RailTurn::Left;
   bool rejoins = false;
+  // The line goes on along the diverging branch: the through branch is a siding.
+  bool lineDiverging = false;
+  bool onMainLine = true;  // the split itself lies on the main line
   std::vector<int> through, diverging;  // indices of their pieces
   TrackCursor divergingEnd;
+  // The branch off the line (indices of its pieces).
+  const std::vector<int>& offLine() const { return lineDiverging ? through : diverging; }
 };
 
 struct TrackSample {
@@ -53,8 +60,9 @@ class TrackLayout {
 
   // Switches: begin, lay the through branch from the cursor, switch to the
   // diverging branch (the cursor goes back to the split), lay it, end (the
-  // cursor goes on from the end of the through branch).
-  int beginSwitch(const TrackCursor& cursor, rh::RailTurn side);
+  // cursor goes on from the end of the line's branch). The branch off the
+  // line counts its distances from the split.
+  int beginSwitch(TrackCursor& cursor, rh::RailTurn side, bool lineDiverging = false);
   void beginDiverging(TrackCursor& cursor);
   void endSwitch(TrackCursor& cursor);
 

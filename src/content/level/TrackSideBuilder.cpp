@@ -238,23 +238,41 @@ void TrackSideBuilder::poles(MeshBins& bins) const {
   flushWires();
 }
 
-void TrackSideBuilder::buildMarkers(rh::World& world, rh::Transform* parent) const {
+TrackSideBuilder::Markers TrackSideBuilder::buildMarkers(rh::World& world, rh::Transform* parent) const {
+  Markers markers;
   int n = 0;
+  const MeshData lamp = mesh::cylinder(0.17f, 0.08f, 12, true);
+  const rh::Mat4 facing = glm::mat4_cast(rh::quatFromEuler({90, 0, 0}));
+  MeshData lens;
+  lens.append(lamp, facing);
+  auto lensMesh = std::make_shared<const MeshData>(lens);
+  MeshData glow;
+  glow.append(mesh::cylinder(0.55f, 0.02f, 16, true), facing);
+  auto haloMesh = std::make_shared<const MeshData>(glow);
   for (const SignalPlace& s : level_.signals) {
     const Spot spot = beside(s.at, sideSign(s.side) * 2.9f, -0.3f);
     rh::GameObject& signal = world.createObject("Signal" + std::to_string(++n), parent);
     signal.transform().setPositionAndRotation(spot.position, rh::quatFromEuler({0, spot.heading + 180.f, 0}));
-    const MeshData lamp = mesh::cylinder(0.17f, 0.08f, 12, true);
-    const rh::Mat4 facing = glm::mat4_cast(rh::quatFromEuler({90, 0, 0}));
-    MeshData lens;
-    lens.append(lamp, facing);
-    auto lensMesh = std::make_shared<const MeshData>(lens);
-    for (const auto& [name, y, material] :
-         {std::tuple{"RedLamp", 5.05f, materials_.redGlow}, std::tuple{"GreenLamp", 4.25f, materials_.glow}}) {
+    Markers::Signal m;
+    m.post = &signal;
+    for (const auto& [name, y, material, out] :
+         {std::tuple{"RedLamp", 5.05f, materials_.redGlow, &m.redLamp}, std::tuple{"GreenLamp", 4.25f, materials_.greenGlow, &m.greenLamp}}) {
       rh::GameObject& l = world.createObject(name, &signal.transform());
       l.transform().setLocalPosition({0, y, -0.2f});
       l.addComponent<rh::MeshRenderer>(lensMesh, material);
+      *out = &l;
     }
+    // A soft glow around a lamp that has just changed.
+    for (const auto& [name, y, colour, out] :
+         {std::tuple{"RedHalo", 5.05f, Color{1.f, 0.2f, 0.1f, 0.4f}, &m.redHalo},
+          std::tuple{"GreenHalo", 4.25f, Color{0.3f, 1.f, 0.4f, 0.4f}, &m.greenHalo}}) {
+      rh::GameObject& h = world.createObject(name, &signal.transform());
+      h.transform().setLocalPosition({0, y, -0.26f});
+      auto& r = h.addComponent<rh::MeshRenderer>(haloMesh, materials_.halo);
+      r.material().color = colour;
+      *out = &h;
+    }
+    markers.signals.push_back(m);
   }
   n = 0;
   for (const StationPlace& s : level_.stations) {
@@ -263,6 +281,7 @@ void TrackSideBuilder::buildMarkers(rh::World& world, rh::Transform* parent) con
     // The station view looks from the platform across the train.
     point.transform().setPosition(spot.position);
     point.transform().lookAt(beside(s.at + 12, 0, 1.5f).position);
+    markers.stations.push_back(&point);
   }
   n = 0;
   for (const StaticCameraPlace& c : level_.staticCameras) {
@@ -271,5 +290,7 @@ void TrackSideBuilder::buildMarkers(rh::World& world, rh::Transform* parent) con
     const rh::RailPoint ahead = level_.track.pointAt(c.at + c.offset.z);
     point.transform().setPosition(spot.position + (ahead.position - level_.track.pointAt(c.at).position));
     point.transform().lookAt(level_.track.pointAt(c.at).position + Vec3(0, 1.5f, 0));
+    markers.cameras.push_back(&point);
   }
+  return markers;
 }

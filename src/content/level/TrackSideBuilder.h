@@ -27,9 +27,18 @@ class TrackSideBuilder {
 
   void plan();
   void build(MeshBins& bins) const;
-  // Objects that later steps switch or look at: "Signal<n>" with its
-  // "RedLamp" and "GreenLamp", "Station<n>" points, "StaticCamera<n>" points.
-  void buildMarkers(rh::World& world, rh::Transform* parent) const;
+  // Objects that later steps switch or look at: "Signal<n>" with its lamps
+  // "RedLamp" and "GreenLamp" and their halos "RedHalo" and "GreenHalo",
+  // "Station<n>" points, "StaticCamera<n>" points; in the level's order.
+  struct Markers {
+    struct Signal {
+      rh::GameObject* post = nullptr;
+      rh::GameObject *redLamp = nullptr, *greenLamp = nullptr, *redHalo = nullptr, *greenHalo = nullptr;
+    };
+    std::vector<Signal> signals;
+    std::vector<rh::GameObject*> stations, cameras;
+  };
+  Markers buildMarkers(rh::World& world, rh::Transform* parent) const;
 
   // A point beside the line: `right` metres to its right (negative: left), `up` above the rails.
   struct Spot {
