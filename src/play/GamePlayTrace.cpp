@@ -12,6 +12,7 @@
 #include "play/LevelEnabler.h"
 #include "platform/engine/World.h"
 #include "train/TrainCollisionHandler.h"
+#include "train/TrainSignalHandler.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -76,6 +77,12 @@ void registerGamePlayVariables() {
       return n;
     };
     return count(t.transform());
+  });
+  // Every signal's aspect, in the level's order.
+  addTrain("SignalAspects", [](const TrainMovementScript& t) {
+    nlohmann::json aspects = nlohmann::json::array();
+    for (const TrainSignalHandler* s : t.world().findObjectsOfType<TrainSignalHandler>()) aspects.push_back(enumName(s->mCurrentSignal));
+    return aspects;
   });
   addLevel("TrainDirection", [] { return LevelEnabler::TrainDirection; });
   addLevel("ReverseDone", [] { return LevelEnabler::ReverseDone; });

@@ -66,6 +66,33 @@ TEST(LevelLoader, ASwitchWhoseBranchesMeetAgainRejoins) {
   EXPECT_TRUE(def->track.switches()[0].rejoins);
 }
 
+// A switch at 300 m whose siding leaves to the right.
+const char* const kSwitchTrack = R"([{"straight": 300},
+    {"switch": "right", "through": [{"straight": 400}], "diverging": [{"curve": 300, "angle": 8, "turn": "right"}, {"straight": 50}]}])";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+TEST(LevelLoader, TheLineMayGoOnAlongADivergingBranchLeavingTheThroughBranchASiding) {
+  std::string error;
+  auto def = LevelLoader::parse("line.json", level(R"([{"straight": 300},
+    {"switch": "right", "line": "diverging", "through": [{"straight": 80}],
+     "diverging": [{"curve": 300, "angle": 8, "turn": "right"}, {"curve": 300, "angle": 8, "turn": "left"}]},
+    {"straight": 200}])", ",\n  \"switches\": [{\"switch\": 1, \"offer\": 150, \"close\": 290, \"fake\": \"left\"}]"), error);
+  ASSERT_TRUE(def) << error;
+  const SwitchLayout& sw = def->track.switches()[0];
+  EXPECT_TRUE(sw.lineDiverging);
+  EXPECT_FALSE(sw.rejoins);
+  const float bend = 2 * glm::radians(8.f) * 300.f;
+  EXPECT_NEAR(def->track.length(), 300 + bend + 200, 0.01f) << "the line runs through the diverging branch";
+  for (int i : sw.through) EXPECT_FALSE(def->track.pieces()[static_cast<size_t>(i)].mainLine);
+  for (int i : sw.diverging) EXPECT_TRUE(def->track.pieces()[static_cast<size_t>(i)].mainLine);
+  EXPECT_GT(def->track.pointAt(def->track.length()).position.x, 5.f) << "off to the right, where the branch went";
+  ASSERT_EQ(def->switches.size(), 1u);
+  EXPECT_EQ(def->switches[0].fake, eDIRECTION_TO_CHANGE::Left);
+}
+
 struct BrokenCase {
   const char* what;
   std::string text;
@@ -146,6 +173,23 @@ INSTANTIATE_TEST_SUITE_P(
                      return list;
                    }() + "]"),
                    "9: speedLimits: has 201 entries; a level may have at most 200"},
+        BrokenCase{"switch offer without its close", level(kSwitchTrack, ",\n  \"switches\": [{\"switch\": 1, \"offer\": 150}]"),
+                   "10: switches[0].close: is missing: a switch offer needs both its volumes, \"offer\" where it opens and "
+                   "\"close\" where it closes"},
+        BrokenCase{"switch the track lacks", level(kSwitchTrack, ",\n  \"switches\": [{\"switch\": 2, \"offer\": 150, \"close\": 290}]"),
+                   "10: switches[0].switch: must be at most 1, got 2"},
+        BrokenCase{"switch offer past its points", level(kSwitchTrack, ",\n  \"switches\": [{\"switch\": 1, \"offer\": 150, \"close\": 320}]"),
+                   "10: switches[0].close: must come before the points (300 m)"},
+        BrokenCase{"station stop beyond the end", replaced(level(R"([{"straight": 900}])"),
+                       "\"stations\": [{\"name\": \"Home\", \"at\": 60, \"length\": 100}]",
+                       "\"stations\": [{\"name\": \"Home\", \"at\": 60, \"length\": 100},\n"
+                       "    {\"name\": \"End\", \"at\": 830, \"length\": 140, \"stop\": {\"at\": 890, \"length\": 40}}]"),
+                   "9: stations[1].stop.at: puts the stop volume past an end of the track (900 m)"},
+        BrokenCase{"unknown lesson", level(R"([{"straight": 900}])", ",\n  \"lessons\": [{\"at\": 100, \"kind\": \"Whistle\"}]"),
+                   "9: lessons[0].kind: must be one of SpeedTrigger, ChangeDirectionLeft_Trigger, ChangeDirectionRight_Trigger, "
+                   "HornTrigger, StationStopTrigger, AITrainSignalTrigger, NoTrigger, got \"Whistle\""},
+        BrokenCase{"signal cleared by nobody", level(R"([{"straight": 900}])", ",\n  \"signals\": [{\"at\": 500, \"clearedBy\": 1, \"clearAt\": 600}]"),
+                   "9: signals[0].clearedBy: names other train 1, but the level has 0"},
         BrokenCase{"camera far off", level(R"([{"straight": 900}])", ",\n  \"staticCameras\": [{\"at\": 100, \"mode\": \"OnPlaceView\", \"offset\": [0, 1e6, 0]}]"),
                    "9: staticCameras[0].offset: must have each of x, y and z within -1000 to 1000, got [0,1000000.0,0]"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {

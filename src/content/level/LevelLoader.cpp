@@ -280,7 +280,7 @@ class Reader {
         const DataReader stop = r.object("stop");
         onlyKeys(stop, {"at", "length"}, "a station stop");
         s.stopLength = stop.number("length", 40.f, 10.f, 600.f);
-        s.stopAt = stop.number("at", s.stopAt, -1e6f, 1e6f);
+        s.stopAt = stop.number("at", s.stopAt, 0.f, level_.track.length());
         if (s.stopAt + s.stopLength / 2 > level_.track.length() || s.stopAt - s.stopLength / 2 < 0)
           stop.fail("at", "puts the stop volume past an end of the track (" + metres(level_.track.length()) + ")");
         if (std::abs(s.stopAt - s.at) > s.length / 2)

@@ -30,6 +30,7 @@ constexpr float kSleeperSpacing = 0.65f;
 constexpr float kFormationWidth = 7.f;
 constexpr float kFormationTop = -0.3f;  // below the rail tops
 constexpr float kFormationStep = 20.f;
+constexpr float kRunOut = 150.f;  // ground past the buffers
 
 const Color kBallast{0.52f, 0.49f, 0.45f, 1};
 const Color kBallastSide{0.44f, 0.4f, 0.36f, 1};
@@ -192,22 +193,22 @@ TrackBuilder::Built TrackBuilder::buildRails(rh::World& world, rh::Transform* pa
     if (laid.diverging) gate.setEnabled(false);
   }
   bufferStops(world, trackObject.transform(), built);
-  formation(world, trackObject.transform());
+  formation(world, trackObject.transform(), built.buffers);
   return built;
 }
 
-void TrackBuilder::formation(rh::World& world, rh::Transform& parent) const {
+void TrackBuilder::formation(rh::World& world, rh::Transform& parent, const std::vector<rh::GameObject*>& buffers) const {
   // Solid ground under every track, for what leaves the rails in a crash to
   // land on; clear of the wheels of a train on the rails.
   GameObject& root = world.createObject("Formation", &parent);
-  auto slab = [&](const Vec3& a, const Vec3& b) {
+  auto slab = [&](const Vec3& a, const Vec3& b, float width = kFormationWidth) {
     const Vec3 chord = b - a;
     const float length = glm::length(chord);
     if (length < 0.1f) return;
     GameObject& o = world.createObject("Ground", &root.transform());
     o.transform().setPositionAndRotation((a + b) * 0.5f, rh::lookRotation(chord / length, rh::kUp));
     auto& box = o.addComponent<rh::BoxCollider>();
-    box.setSize({kFormationWidth, 1.f, length + 0.5f});
+    box.setSize({width, 1.f, length + 0.5f});
     box.setCentre({0, kFormationTop - 0.5f, 0});
   };
   for (const LaidPiece& laid : level_.track.pieces()) {
@@ -220,6 +221,12 @@ void TrackBuilder::formation(rh::World& world, rh::Transform& parent) const {
   for (const SideTrackPlace& t : level_.sideTracks)
     for (float a = t.from; a < t.to; a += kFormationStep)
       slab(level_.sideTrackPoint(t, a).position, level_.sideTrackPoint(t, std::min(t.to, a + kFormationStep)).position);
+  // Past the buffers the ground goes on a while: a train that runs into them ploughs on and stops.
+  for (const rh::GameObject* b : buffers) {
+    const Vec3 p = b->transform().position();
+    const Vec3 ahead = -b->transform().forward();
+    slab(p, p + ahead * kRunOut, 3 * kFormationWidth);
+  }
 }
 
 void TrackBuilder::bed(MeshBins& bins, const std::vector<PathPoint>& path, float at) const {

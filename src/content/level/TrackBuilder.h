@@ -45,7 +45,7 @@ class TrackBuilder {
   void tunnels(MeshBins& bins) const;
   void sideTracks(MeshBins& bins) const;
   void bufferStops(rh::World& world, rh::Transform& parent, Built& built) const;
-  void formation(rh::World& world, rh::Transform& parent) const;
+  void formation(rh::World& world, rh::Transform& parent, const std::vector<rh::GameObject*>& buffers) const;
 
   const LevelDefinition& level_;
   const Terrain& terrain_;
