@@ -16,7 +16,8 @@
 //
 // Key names are plain words, case-insensitive: letters "A".."Z", digits
 // "0".."9", "Space", "Return", "Escape", "Tab", "Backspace", "Up", "Down",
-// "Left", "Right", "Left Shift", "F1".."F12" and so on.
+// "Left", "Right", "Left Shift", "F1".."F12", "Back" (a phone's system back
+// key) and so on.
 #include <cstdint>
 #include <set>
 #include <string>

@@ -44,6 +44,7 @@ std::string Window::keyName(int code) {
       {SDLK_F4, "F4"},              {SDLK_F5, "F5"},              {SDLK_F6, "F6"},
       {SDLK_F7, "F7"},              {SDLK_F8, "F8"},              {SDLK_F9, "F9"},
       {SDLK_F10, "F10"},            {SDLK_F11, "F11"},            {SDLK_F12, "F12"},
+      {SDLK_AC_BACK, "Back"},  // a phone's system back key
   };
   if (code >= SDLK_a && code <= SDLK_z) return std::string(1, static_cast<char>(std::toupper(code)));
   if (code >= SDLK_0 && code <= SDLK_9) return std::string(1, static_cast<char>(code));

@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/engine/GameObject.h"
+#include "platform/input/InputSystem.h"
+#include "platform/engine/World.h"
 #include "platform/ui/Canvas.h"
 
 namespace rh {
@@ -31,15 +33,23 @@ Vec2 RectTransform::size() const {
   return {f.local.width, f.local.height};
 }
 
-Rect RectTransform::screenRect(Vec2 screenSize) const { return Canvas::toScreen(canvasRect(), screenSize); }
+Rect RectTransform::screenRect(Vec2 screenSize) const {
+  return Canvas::toScreen(frameOf(gameObject(), screenSize).canvasRect(), screenSize);
+}
 
 Canvas* RectTransform::canvas() const { return gameObject().getComponentInParent<Canvas>(); }
 
-UiFrame RectTransform::frame() const { return frameOf(gameObject()); }
+UiFrame RectTransform::frame() const { return frameOf(gameObject(), screenOf(gameObject())); }
 
-UiFrame RectTransform::rootFrame() {
+Vec2 RectTransform::screenOf(const GameObject& object) {
+  if (const Input* in = InputSystem::of(object.world())) return in->screenSize();
+  return {Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+}
+
+UiFrame RectTransform::rootFrame(Vec2 screenSize) {
+  const Vec2 size = Canvas::sizeFor(screenSize);
   UiFrame f;
-  f.local = {0, 0, Canvas::kReferenceWidth, Canvas::kReferenceHeight};
+  f.local = {0, 0, size.x, size.y};
   return f;
 }
 
@@ -59,11 +69,11 @@ UiFrame RectTransform::childFrame(const UiFrame& parent, const RectTransform* rt
   return f;
 }
 
-UiFrame RectTransform::frameOf(const GameObject& object) {
-  // A root canvas covers the whole reference screen whatever its own layout.
-  if (const Canvas* c = object.getComponent<Canvas>(); c && c->isRoot()) return rootFrame();
+UiFrame RectTransform::frameOf(const GameObject& object, Vec2 screenSize) {
+  // A root canvas covers the whole screen whatever its own layout.
+  if (const Canvas* c = object.getComponent<Canvas>(); c && c->isRoot()) return rootFrame(screenSize);
   const Transform* parent = object.transform().parent();
-  const UiFrame base = parent ? frameOf(parent->gameObject()) : rootFrame();
+  const UiFrame base = parent ? frameOf(parent->gameObject(), screenSize) : rootFrame(screenSize);
   return childFrame(base, object.getComponent<RectTransform>());
 }
 

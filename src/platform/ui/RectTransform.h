@@ -1,7 +1,9 @@
 #pragma once
 // Where an interface element sits inside its parent element (or its canvas):
 // anchors and pivot as fractions of the parent's rectangle, an anchored
-// position and a size delta, all in reference-screen units (+y up).
+// position and a size delta, all in reference units (+y up). A root canvas
+// spans the whole screen, whose size in reference units depends on its shape
+// (Canvas.h), so a layout is always worked out for a screen size.
 //
 // The anchored position is the object's local position (x, y; z is kept), so
 // moving the object, by hand or by a tween, moves the element; its local scale
@@ -43,9 +45,10 @@ class RectTransform final : public Component {
     anchorMax = max;
   }
 
-  // Width and height in the element's own units, before any scaling.
+  // Width and height in the element's own units, before any scaling, on the
+  // world's screen (the input's).
   Vec2 size() const;
-  // On the reference screen (origin bottom-left, +y up).
+  // In reference units (origin bottom-left, +y up) on the world's screen.
   Rect canvasRect() const { return frame().canvasRect(); }
   // In pixels of a screen of the given size (origin top-left, +y down).
   Rect screenRect(Vec2 screenSize) const;
@@ -54,13 +57,16 @@ class RectTransform final : public Component {
 
   UiFrame frame() const;
 
-  // The frame of the whole reference screen, where every root canvas starts.
-  static UiFrame rootFrame();
+  // The frame of a whole screen of that size, where every root canvas starts.
+  static UiFrame rootFrame(Vec2 screenSize);
   // The frame of an element with layout `rt` under a parent frame; a null
   // `rt` (an object with no layout of its own) shares its parent's frame.
   static UiFrame childFrame(const UiFrame& parent, const RectTransform* rt);
   // The frame of any object under a canvas, found from its ancestors.
-  static UiFrame frameOf(const GameObject& object);
+  static UiFrame frameOf(const GameObject& object, Vec2 screenSize);
+  // The screen the object's world shows the interface on (the input's size;
+  // the reference size without an input).
+  static Vec2 screenOf(const GameObject& object);
 };
 
 }  // namespace rh

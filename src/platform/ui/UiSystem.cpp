@@ -1,7 +1,9 @@
 #include "platform/ui/UiSystem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
@@ -63,14 +65,28 @@ void visit(GameObject& o, const UiFrame& parent, int order, bool root, Vec2 scre
   for (Transform* child : o.transform().children()) visit(child->gameObject(), f, order, false, screen, out);
 }
 
-// Every element under a shown root canvas, in draw order.
-std::vector<Node> collect(const World& world, Vec2 screen) {
+// The shown root canvases in draw order, from the top-most modal one up.
+std::vector<Canvas*> shownRoots(const World& world) {
   std::vector<Canvas*> roots;
   for (Canvas* c : world.findObjectsOfType<Canvas>())
     if (c->isRoot() && c->shown()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+  for (size_t i = roots.size(); i-- > 0;)
+    if (roots[i]->modal) {
+      roots.erase(roots.begin(), roots.begin() + static_cast<std::ptrdiff_t>(i));
+      break;
+    }
+  return roots;
+}
+
+void collectUnder(Canvas& root, Vec2 screen, std::vector<Node>& out) {
+  visit(root.gameObject(), RectTransform::rootFrame(screen), root.sortOrder, true, screen, out);
+}
+
+// Every element under a shown root canvas, in draw order.
+std::vector<Node> collect(const World& world, Vec2 screen) {
   std::vector<Node> out;
-  for (Canvas* c : roots) visit(c->gameObject(), RectTransform::rootFrame(), c->sortOrder, true, screen, out);
+  for (Canvas* c : shownRoots(world)) collectUnder(*c, screen, out);
   return out;
 }
 
@@ -117,7 +133,9 @@ Vec2 UiSystem::screenSize() const {
 
 std::vector<UiDrawItem> UiSystem::drawList(const World& world, Vec2 screen) {
   std::vector<UiDrawItem> items;
-  const float textScale = screen.y / Canvas::kReferenceHeight;
+  const float textScale = Canvas::scaleFor(screen);
+  const UiSystem* self = UiSystem::of(world);
+  const GameObject* focus = self && self->focusShown() ? self->focused() : nullptr;
   for (const Node& n : collect(world, screen)) {
     if (const Image* im = n.object->getComponent<Image>(); im && im->isActiveAndEnabled()) {
       UiDrawItem d;
@@ -147,6 +165,19 @@ std::vector<UiDrawItem> UiSystem::drawList(const World& world, Vec2 screen) {
       d.alignment = tx->alignment;
       items.push_back(std::move(d));
     }
+    if (n.object == focus) {
+      // A frame a little larger than the button, over it.
+      UiDrawItem d;
+      d.kind = UiDrawItem::Kind::Image;
+      d.object = n.object;
+      d.canvasOrder = n.order;
+      const float grow = 6.f * textScale;
+      d.rect = {n.rect.x - grow, n.rect.y - grow, n.rect.width + 2 * grow, n.rect.height + 2 * grow};
+      d.fillRect = d.rect;
+      d.color = {1, 1, 1, 1};
+      d.sprite = focusSprite_;
+      items.push_back(std::move(d));
+    }
   }
   return items;
 }
@@ -174,7 +205,7 @@ std::optional<Rect> UiSystem::shownRect(const GameObject& o) const {
   const Text* tx = o.getComponent<Text>();
   const bool drawn = (im && im->isActiveAndEnabled()) || (tx && tx->isActiveAndEnabled());
   if ((im || tx) && !drawn) return std::nullopt;
-  return Canvas::toScreen(RectTransform::frameOf(o).canvasRect(), screenSize());
+  return Canvas::toScreen(RectTransform::frameOf(o, screenSize()).canvasRect(), screenSize());
 }
 
 GameObject* UiSystem::heldBy(int64_t touch) const {
@@ -283,6 +314,7 @@ void UiSystem::onFrameBegin(World& world) {
   }
 
   for (const Touch& t : touches) {
+    if (t.phase == TouchPhase::Began) focusShown_ = false;  // a finger is back: the keyboard's focus hides
     auto held = std::find_if(presses_.begin(), presses_.end(), [&](const Press& p) { return p.touch == t.id; });
     switch (t.phase) {
       case TouchPhase::Began:
@@ -302,6 +334,131 @@ void UiSystem::onFrameBegin(World& world) {
         break;
     }
   }
+  keys(*in, screen);
+}
+
+// ---- keys ---------------------------------------------------------------------------
+
+std::string UiSystem::focusSprite_;
+
+void UiSystem::setFocusSprite(std::string name) { focusSprite_ = std::move(name); }
+
+GameObject* UiSystem::focused() const { return focus_.get(); }
+
+void UiSystem::pressByKey(GameObject& element, Vec2 at) {
+  const ObjectRef ref(&element);
+  deliver(PointerEventType::Down, element, kKeyboardPointerId, at, at);
+  if (GameObject* g = ref.get()) deliver(PointerEventType::Up, *g, kKeyboardPointerId, at, at);
+  if (GameObject* g = ref.get())
+    if (isPressable(*g)) deliver(PointerEventType::Click, *g, kKeyboardPointerId, at, at);
+}
+
+namespace {
+
+struct Target {
+  GameObject* object;
+  Rect rect;
+  Vec2 centre() const { return {rect.x + rect.width / 2, rect.y + rect.height / 2}; }
+};
+
+// The shown, pressable buttons under a canvas in reading order: rows from
+// the top, each from the left.
+std::vector<Target> buttonsOf(Canvas& root, Vec2 screen) {
+  std::vector<Node> nodes;
+  collectUnder(root, screen, nodes);
+  std::vector<Target> out;
+  for (const Node& n : nodes) {
+    const Button* b = n.object->getComponent<Button>();
+    if (b && b->pressable() && catches(*n.object)) out.push_back({n.object, n.rect});
+  }
+  std::stable_sort(out.begin(), out.end(), [](const Target& a, const Target& b) { return a.centre().y < b.centre().y; });
+  std::vector<Target> ordered;
+  for (size_t i = 0; i < out.size();) {
+    size_t j = i + 1;
+    // One row: centres within half the first one's height.
+    while (j < out.size() && out[j].centre().y - out[i].centre().y < out[i].rect.height / 2) ++j;
+    std::stable_sort(out.begin() + static_cast<std::ptrdiff_t>(i), out.begin() + static_cast<std::ptrdiff_t>(j),
+                     [](const Target& a, const Target& b) { return a.centre().x < b.centre().x; });
+    ordered.insert(ordered.end(), out.begin() + static_cast<std::ptrdiff_t>(i), out.begin() + static_cast<std::ptrdiff_t>(j));
+    i = j;
+  }
+  return ordered;
+}
+
+// The nearest button that lies in the direction `dir` from `from`, or -1.
+int nearestToward(const std::vector<Target>& ts, size_t from, Vec2 dir) {
+  const Vec2 c = ts[from].centre();
+  int best = -1;
+  float bestScore = 0;
+  for (size_t i = 0; i < ts.size(); ++i) {
+    if (i == from) continue;
+    const Vec2 d = ts[i].centre() - c;
+    const float along = d.x * dir.x + d.y * dir.y;
+    const float across = std::abs(d.x * dir.y - d.y * dir.x);
+    if (along <= 1.f || across > along * 2.5f) continue;  // behind, or too far to the side
+    const float score = along + 2.f * across;
+    if (best < 0 || score < bestScore) {
+      best = static_cast<int>(i);
+      bestScore = score;
+    }
+  }
+  return best;
+}
+
+}  // namespace
+
+void UiSystem::keys(const Input& in, Vec2 screen) {
+  const bool back = in.keyDown("Escape") || in.keyDown("Back");
+  const bool enter = in.keyDown("Return");
+  const bool tab = in.keyDown("Tab");
+  Vec2 dir{0, 0};
+  if (in.keyDown("Up")) dir = {0, -1};
+  if (in.keyDown("Down")) dir = {0, 1};
+  if (in.keyDown("Left")) dir = {-1, 0};
+  if (in.keyDown("Right")) dir = {1, 0};
+  const bool move = tab || dir.x != 0 || dir.y != 0;
+  if (!back && !enter && !move) return;
+  const std::vector<Canvas*> roots = shownRoots(world_);
+
+  if (back) {
+    // The top-most canvas that names a back button decides, even when that
+    // button is not there to press now.
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) {
+      if ((*it)->backButton.empty()) continue;
+      for (const Target& t : buttonsOf(**it, screen))
+        if (t.object->name() == (*it)->backButton) {
+          pressByKey(*t.object, t.centre());
+          break;
+        }
+      break;
+    }
+    return;
+  }
+
+  Canvas* nav = nullptr;
+  for (auto it = roots.rbegin(); it != roots.rend() && !nav; ++it)
+    if ((*it)->keyboardNavigation) nav = *it;
+  if (!nav) return;
+  const std::vector<Target> ts = buttonsOf(*nav, screen);
+  if (ts.empty()) return;
+  auto at = std::find_if(ts.begin(), ts.end(), [&](const Target& t) { return t.object == focus_.get(); });
+  if (at == ts.end() || !focusShown_) {
+    // The first key only shows where the focus is; Return on a hidden focus presses nothing.
+    focus_ = at == ts.end() ? ts.front().object : at->object;
+    focusShown_ = true;
+    return;
+  }
+  const size_t i = static_cast<size_t>(at - ts.begin());
+  if (enter) {
+    pressByKey(*ts[i].object, ts[i].centre());
+    return;
+  }
+  if (tab) {
+    const bool backwards = in.key("Left Shift") || in.key("Right Shift");
+    focus_ = ts[(i + (backwards ? ts.size() - 1 : 1)) % ts.size()].object;
+    return;
+  }
+  if (const int j = nearestToward(ts, i, dir); j >= 0) focus_ = ts[static_cast<size_t>(j)].object;
 }
 
 }  // namespace rh

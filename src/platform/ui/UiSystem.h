@@ -12,6 +12,7 @@
 // before later ones. Fingers find the last-drawn element under them first.
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Handle.h"
@@ -24,6 +25,7 @@ namespace rh {
 
 class World;
 class GameObject;
+class Input;
 struct Touch;
 
 class UiSystem final : public System {
@@ -56,6 +58,20 @@ class UiSystem final : public System {
   bool isHeld(const GameObject& element) const;
   std::vector<GameObject*> heldElements() const;
 
+  // ---- keys -------------------------------------------------------------------
+  // On canvases with keyboardNavigation (menus) the arrow keys and Tab move a
+  // focus between the shown buttons of the top-most such canvas and Return
+  // presses the focused one (down, up and click, as a tap). The first key
+  // only shows the focus; the next finger hides it again. Escape and the
+  // system's back key press the back button of the top-most shown canvas
+  // that names one.
+  static constexpr int64_t kKeyboardPointerId = -2;
+  GameObject* focused() const;
+  bool focusShown() const { return focusShown_; }
+  // The picture of the frame drawn over the focused button (empty: a plain
+  // rectangle in white).
+  static void setFocusSprite(std::string name);
+
  private:
   struct Press {
     int64_t touch = 0;
@@ -68,9 +84,14 @@ class UiSystem final : public System {
   void drag(const Press& p, const Touch& t, Vec2 screen);
   void end(Press p, const Touch* t, bool cancelled, Vec2 screen);
   void deliver(PointerEventType type, GameObject& element, int64_t touch, Vec2 position, Vec2 pressPosition);
+  void keys(const Input& input, Vec2 screen);
+  void pressByKey(GameObject& element, Vec2 at);
 
   World& world_;
   std::vector<Press> presses_;
+  ObjectRef focus_;
+  bool focusShown_ = false;
+  static std::string focusSprite_;
 };
 
 }  // namespace rh

@@ -59,8 +59,8 @@ TEST(DrawList, ItemsCarryWhatTheRendererNeeds) {
   EXPECT_EQ(g.kind, UiDrawItem::Kind::Image);
   EXPECT_EQ(g.sprite, "bar");
   EXPECT_EQ(g.color, (Color{1, 0, 0, 0.5f}));
-  EXPECT_NEAR(g.rect.width, 300.f, 1e-3f);
-  EXPECT_NEAR(g.fillRect.width, 75.f, 1e-3f);
+  EXPECT_NEAR(g.rect.width, 270.f, 1e-3f);  // 1.35 pixels a unit on 1920 x 1080
+  EXPECT_NEAR(g.fillRect.width, 67.5f, 1e-3f);
   EXPECT_EQ(g.fillRect.x, g.rect.x);
   EXPECT_NEAR(g.fillUv.width, 0.25f, 1e-6f);
   const UiDrawItem& l = items[1];

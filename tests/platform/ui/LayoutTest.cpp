@@ -13,25 +13,43 @@ void expectRect(const Rect& r, float x, float y, float w, float h) {
   EXPECT_NEAR(r.height, h, 1e-3f);
 }
 
-TEST(Layout, TheReferenceScreenStretchesOverTheRealOne) {
+TEST(Layout, TheReferenceFitsTheShorterSideAndEdgesFollowTheScreen) {
   UiScene s;
   // Anchored to the top-left corner, 100 units in from both edges.
   GameObject& o = s.element("Panel", 0, 0, 200, 50);
   auto* rt = o.getComponent<RectTransform>();
   rt->anchorMin = rt->anchorMax = rt->pivot = {0, 1};
   rt->setAnchoredPosition({100, -100});
-  expectRect(rt->screenRect({1280, 800}), 100, 100, 200, 50);
-  expectRect(rt->screenRect({1920, 1080}), 150, 135, 300, 67.5f);
-
+  // Anchored to the bottom-right corner.
+  GameObject& corner = s.element("Corner", 0, 0, 100, 100);
+  auto* c = corner.getComponent<RectTransform>();
+  c->anchorMin = c->anchorMax = c->pivot = {1, 0};
+  c->setAnchoredPosition({-20, 20});
   // Stretched over the whole canvas with a 10-unit margin.
   GameObject& full = s.element("Backdrop", 0, 0, -20, -20);
   auto* f = full.getComponent<RectTransform>();
   f->anchorMin = {0, 0};
   f->anchorMax = {1, 1};
   f->pivot = {0.5f, 0.5f};
-  expectRect(f->screenRect({1280, 800}), 10, 10, 1260, 780);
-  expectRect(f->screenRect({1920, 1080}), 15, 13.5f, 1890, 1053);
-  EXPECT_EQ(f->size(), (Vec2{1260, 780}));
+
+  struct Case {
+    Vec2 screen;
+    float scale;  // pixels per unit: the shorter side decides
+  };
+  for (const Case& k : {Case{{1280, 800}, 1}, Case{{1920, 1080}, 1.35f}, Case{{2400, 1080}, 1.35f},
+                        Case{{1024, 768}, 0.8f}, Case{{2048, 1536}, 1.6f}}) {
+    SCOPED_TRACE(testing::Message() << k.screen.x << "x" << k.screen.y);
+    EXPECT_NEAR(Canvas::scaleFor(k.screen), k.scale, 1e-4f);
+    // Never squashed: a unit is as many pixels across as down.
+    expectRect(rt->screenRect(k.screen), 100 * k.scale, 100 * k.scale, 200 * k.scale, 50 * k.scale);
+    expectRect(c->screenRect(k.screen), k.screen.x - 120 * k.scale, k.screen.y - 120 * k.scale, 100 * k.scale,
+               100 * k.scale);
+    expectRect(f->screenRect(k.screen), 10 * k.scale, 10 * k.scale, k.screen.x - 20 * k.scale, k.screen.y - 20 * k.scale);
+  }
+  // The input's screen is the world's: sizes follow it.
+  s.input.setScreenSize(2400, 1080);
+  EXPECT_NEAR(f->size().x, 2400 / 1.35f - 20, 1e-2f);
+  EXPECT_NEAR(f->size().y, 780, 1e-3f);
 }
 
 TEST(Layout, ChildrenSitInTheirParentAndScaleWithIt) {
