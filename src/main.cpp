@@ -1,6 +1,7 @@
 // Railhead: the game's entry point.
 #include <cstdio>
 
+#include "ads/AdVerbs.h"
 #include "content/GameContent.h"
 #include "core/GlobalVariablesTrace.h"
 #include "demo/EngineDemo.h"
@@ -30,7 +31,8 @@ int main(int argc, char** argv) {
     rh::registerEngineDemo(a.world());
     rh::registerUiDemo(a.world());
     rh::registerRenderDemo(a.world());
-    registerGameScenes(a.world());
+    registerGameScenes(a.world(), !a.options().noAds);
+    addAdVerbs(a.verbs());
     // A level file given by its path is a scene of that name.
     const std::string& scene = a.options().scene;
     if (scene.size() > 5 && scene.compare(scene.size() - 5, 5, ".json") == 0) registerLevelScene(a.world(), scene, scene);
@@ -38,7 +40,7 @@ int main(int argc, char** argv) {
   app.setBoot([](rh::App& a) {
     // The first scene holds the long-lived managers; a run that starts
     // elsewhere gets them first, as a player's run would.
-    if (!a.options().scene.empty() && a.options().scene != kFirstScene) createPersistentObjects(a.world());
+    if (!a.options().scene.empty() && a.options().scene != kFirstScene) createPersistentObjects(a.world(), true);
     if (a.options().autopilot) Autopilot::install(a.world());
   });
   app.setBench(runLevelBenchmark);

@@ -1,19 +1,31 @@
 #include "frontend/GameScenes.h"
 
+#include "ads/AdServiceManager.h"
+#include "ads/HouseAdService.h"
 #include "audio/GameSounds.h"
+#include "core/GameSettings.h"
 #include "core/GameManager.h"
 #include "frontend/TitlePageHandler.h"
+#include "frontend/TrainPictures.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/engine/World.h"
 #include "play/LevelScenes.h"
 
-void createPersistentObjects(rh::World& world) {
+void createPersistentObjects(rh::World& world, bool directStart) {
   world.createObject("GameManager").addComponent<GameManager>();
   createAudioManager(world);
+  auto& ads = world.createObject("AdServiceManager").addComponent<AdServiceManager>();
+  ads.gameId = GameSettings::get().adsGameId;
+  ads.showBannerOnStart = !directStart;
 }
 
-void registerGameScenes(rh::World& world) {
+void registerGameScenes(rh::World& world, bool adsAllowed) {
+  HouseAdService::install(world, adsAllowed && GameSettings::get().adsEnabled);
+  TrainPictures::registerAll();
+  rh::UiSystem::setFocusSprite("FocusRing");
   world.registerScene(kFirstScene, [](rh::SceneBuild& b) {
-    createPersistentObjects(b.world);
+    // No opening banner while the title leads straight into a level.
+    createPersistentObjects(b.world, true);
     auto& title = b.world.createObject("TitlePage").addComponent<TitlePageHandler>();
     // Until the menus exist the title leads straight into the first level.
     title.sceneName = "Level1";

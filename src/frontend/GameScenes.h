@@ -7,9 +7,13 @@ class World;
 // The first scene of the game.
 inline constexpr const char* kFirstScene = "TitlePage";
 
-// Creates the long-lived managers the first scene holds (progress, music).
-// A run started on another scene calls this first, as a player's run would
-// have them from the title page.
-void createPersistentObjects(rh::World& world);
+// Creates the long-lived managers the first scene holds (progress, music,
+// adverts). A run started on another scene calls this first, as a player's
+// run would have them from the title page; `directStart` skips the opening
+// banner, which a player's run has hidden by the time a level runs.
+void createPersistentObjects(rh::World& world, bool directStart = false);
 
-void registerGameScenes(rh::World& world);
+// Registers every scene of the game and what they share: the house advert
+// service (off when `adsAllowed` is false or the settings switch it off) and
+// the pictures of the trains.
+void registerGameScenes(rh::World& world, bool adsAllowed = true);

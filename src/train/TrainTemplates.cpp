@@ -80,6 +80,14 @@ struct Vehicle {
 
 }  // namespace
 
+float TrainTemplates::engineLength(const std::string& style) {
+  return style == "highspeed" ? 24.f : style == "steam" ? 14.f : kCarLength;
+}
+
+float TrainTemplates::trainLength(const TrainLook& look) {
+  return engineLength(look.style) + static_cast<float>(look.cars) * (kCarLength + kGap);
+}
+
 std::vector<GameObject*> TrainTemplates::build(rh::World& world, rh::Transform* parent,
                                                const std::vector<TrainInfo>& trains, const LevelMaterials& materials) {
   std::vector<GameObject*> out;
@@ -92,7 +100,7 @@ GameObject& TrainTemplates::build(rh::World& w, rh::Transform* parent, const Tra
   const TrainHandling& h = info.handling;
   const bool steam = look.style == "steam";
   const bool highspeed = look.style == "highspeed";
-  const float engineLength = highspeed ? 24.f : steam ? 14.f : kCarLength;
+  const float engineLength = TrainTemplates::engineLength(look.style);
   const float r = h.wheelRadius;
 
   GameObject& root = w.createObject(info.name, parent);
@@ -276,7 +284,7 @@ GameObject& TrainTemplates::build(rh::World& w, rh::Transform* parent, const Tra
   // the full view takes in the whole train from the side.
   rh::Transform& doorsAt = firstCar.object ? firstCar.object->transform() : et;
   anchor(w, "FreeDoorView", doorsAt, {0, 2.2f, kCarLength * 0.275f}, {0, 2.2f, kCarLength});
-  const float length = engineLength + static_cast<float>(look.cars) * (kCarLength + kGap);
+  const float length = trainLength(look);
   anchor(w, "TrainFullView", et, {-length * 0.75f, 9, front - length * 0.5f}, {0, 2, front - length * 0.5f});
 
   return root;

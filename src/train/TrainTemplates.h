@@ -7,6 +7,7 @@
 // door points on both sides, lamps, a cab interior ("Cockpit") and the camera
 // anchors "DriverView", "FreeHandDriverView", "FreeDoorView", "BridgeView_1",
 // "TrainFullView" and "TrainFrontView".
+#include <string>
 #include <vector>
 
 #include "train/TrainCatalog.h"
@@ -29,4 +30,8 @@ class TrainTemplates {
                                             const LevelMaterials& materials);
   static rh::GameObject& build(rh::World& world, rh::Transform* parent, const TrainInfo& train,
                                const LevelMaterials& materials);
+  // The engine's length for a style ("highspeed" and "steam" differ from a car).
+  static float engineLength(const std::string& style);
+  // The whole train, from the engine's nose to the end of the last car.
+  static float trainLength(const TrainLook& look);
 };

@@ -180,6 +180,53 @@ Shape arrowGlyph(bool right) {
   return right ? a.rotated({64, 64}, 180) : a;
 }
 
+Shape closeGlyph() { return Shape::line({36, 36}, {92, 92}, 17) | Shape::line({92, 36}, {36, 92}, 17); }
+
+Shape checkGlyph() { return Shape::line({26, 66}, {52, 92}, 17) | Shape::line({52, 92}, {102, 38}, 17); }
+
+Shape shareGlyph() {
+  const Vec2 a{90, 34}, b{38, 64}, c{90, 94};
+  return Shape::circle(a, 15) | Shape::circle(b, 15) | Shape::circle(c, 15) | Shape::line(a, b, 8) | Shape::line(b, c, 8);
+}
+
+Shape starGlyph() { return Shape::star({64, 68}, 48, 21, 5).inflated(3); }
+
+Shape moreGlyph() {
+  Shape s = Shape::roundedRect({24, 24, 34, 34}, 9);
+  for (Vec2 at : {Vec2(70, 24), Vec2(24, 70), Vec2(70, 70)}) s = s | Shape::roundedRect({at.x, at.y, 34, 34}, 9);
+  return s;
+}
+
+Shape videoGlyph() {
+  return Shape::roundedRect({12, 38, 74, 54}, 11) | Shape::polygon({{84, 58}, {116, 38}, {116, 92}, {84, 72}}).inflated(2);
+}
+
+Shape trophyGlyph() {
+  const Shape cup = Shape::polygon({{32, 24}, {96, 24}, {90, 58}, {64, 76}, {38, 58}}).inflated(3);
+  const Shape handles = Shape::arc({32, 42}, 15, 7, 180, 360) | Shape::arc({96, 42}, 15, 7, 0, 180);
+  return cup | handles | Shape::roundedRect({57, 70, 14, 22}, 3) | Shape::roundedRect({38, 90, 52, 14}, 5);
+}
+
+Shape userGlyph() {
+  return Shape::circle({64, 44}, 21) | (Shape::ellipse({64, 104}, {40, 32}) & Shape::rect({20, 70, 88, 36}));
+}
+
+Shape giftGlyph() {
+  const Shape box = Shape::roundedRect({24, 58, 80, 48}, 6) | Shape::roundedRect({18, 42, 92, 18}, 5);
+  const Shape bow = Shape::ellipse({50, 34}, {15, 9}).rotated({50, 34}, 25) | Shape::ellipse({78, 34}, {15, 9}).rotated({78, 34}, -25);
+  return (box - Shape::rect({56, 40, 4, 68}) - Shape::rect({68, 40, 4, 68})) | bow.outline(7);
+}
+
+Shape cartGlyph() {
+  const Shape basket = Shape::polygon({{26, 36}, {110, 36}, {100, 74}, {38, 74}}).inflated(4);
+  return basket | Shape::line({8, 24}, {26, 30}, 9) | Shape::line({38, 74}, {34, 84}, 7) | Shape::circle({44, 96}, 10) |
+         Shape::circle({92, 96}, 10);
+}
+
+Shape powerGlyph() { return Shape::arc({64, 68}, 34, 12, 40, 320) | Shape::line({64, 20}, {64, 62}, 13); }
+
+Shape backGlyph() { return Shape::line({80, 26}, {42, 64}, 17) | Shape::line({42, 64}, {80, 102}, 17); }
+
 }  // namespace
 
 Bitmap button(ButtonColor color) {
@@ -319,6 +366,18 @@ Bitmap icon(Glyph glyph) {
     case Glyph::Settings: return glyphImage(settingsGlyph());
     case Glyph::ArrowLeft: return glyphImage(arrowGlyph(false));
     case Glyph::ArrowRight: return glyphImage(arrowGlyph(true));
+    case Glyph::Close: return glyphImage(closeGlyph());
+    case Glyph::Check: return glyphImage(checkGlyph());
+    case Glyph::Share: return glyphImage(shareGlyph());
+    case Glyph::Star: return glyphImage(starGlyph());
+    case Glyph::More: return glyphImage(moreGlyph());
+    case Glyph::Video: return glyphImage(videoGlyph());
+    case Glyph::Trophy: return glyphImage(trophyGlyph());
+    case Glyph::User: return glyphImage(userGlyph());
+    case Glyph::Gift: return glyphImage(giftGlyph());
+    case Glyph::Cart: return glyphImage(cartGlyph());
+    case Glyph::Power: return glyphImage(powerGlyph());
+    case Glyph::Back: return glyphImage(backGlyph());
   }
   return Bitmap(128, 128);
 }

@@ -26,7 +26,8 @@ Bitmap directionHandle();
 // 128 x 128 white glyphs with a soft shadow, to sit on a button.
 enum class Glyph {
   Horn, Brake, Reverse, Camera, Pause, Play, Lights, DoorOpen, DoorClose, Home, Retry, Next,
-  SoundOn, SoundOff, Settings, ArrowLeft, ArrowRight
+  SoundOn, SoundOff, Settings, ArrowLeft, ArrowRight, Close, Check, Share, Star, More, Video, Trophy, User, Gift,
+  Cart, Power, Back
 };
 Bitmap icon(Glyph glyph);
 

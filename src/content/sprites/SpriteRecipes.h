@@ -11,7 +11,12 @@
 //   White glyphs (128 x 128): "IconHorn" "IconBrake" "IconReverse" "IconCamera" "IconPause" "IconPlay"
 //     "IconLights" "IconDoorOpen" "IconDoorClose" "IconHome" "IconRetry" "IconNext" "IconSoundOn"
 //     "IconSoundOff" "IconSettings" "IconArrowLeft" "IconArrowRight"
+//     "IconClose" "IconCheck" "IconShare" "IconStar" "IconMore" "IconVideo" "IconTrophy" "IconUser"
+//     "IconGift" "IconCart" "IconPower" "IconBack"
 //   Coloured (128 x 128): "Lock" "StarFilled" "StarEmpty" "Coin"
+//   Front end: "ProgressTrack" "ProgressFill" (512 x 48), "AdBanner" (600 x 90), "PanelDark" (256 x 256),
+//     "FocusRing" (240 x 104), "TileOpen" "TileLocked" "TileGate" "TileSoon" (256 x 256),
+//     "CounterPill" (320 x 88), "Ribbon" (640 x 120), "TitleBackdrop" (960 x 600), "RailsSide" (1024 x 40)
 //
 // Images are RGBA8 with straight alpha, top row first.
 namespace rh {

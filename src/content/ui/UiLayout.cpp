@@ -72,7 +72,7 @@ class Builder {
   Builder(rh::World& world, const UiLayout::Behaviour& behaviour) : world_(world), behaviour_(behaviour) {}
 
   void canvas(const DataReader& r, rh::Transform* parent, int depth = 0) {
-    onlyKeys(r, {"name", "sortOrder", "shown", "popup", "elements"}, "a canvas");
+    onlyKeys(r, {"name", "sortOrder", "shown", "popup", "modal", "navigable", "backButton", "elements"}, "a canvas");
     GameObject& o = make(r.string("name"), parent);
     auto& rt = o.addComponent<rh::RectTransform>();
     rt.setAnchors({0, 0}, {1, 1});
@@ -80,6 +80,9 @@ class Builder {
     auto& c = o.addComponent<rh::Canvas>();
     c.sortOrder = r.integer("sortOrder", 0, -1000, 1000);
     c.setEnabled(r.boolean("shown", true));
+    c.modal = r.boolean("modal", false);
+    c.keyboardNavigation = r.boolean("navigable", false);
+    c.backButton = r.string("backButton", "");
     if (r.has("popup")) {
       const DataReader p = r.object("popup");
       onlyKeys(p, {"blackScreen"}, "a pop-up");
@@ -127,11 +130,23 @@ class Builder {
   }
 
   void label(GameObject& o, const DataReader& r, const char* colorKey) {
+    if (r.has("shadow")) {
+      // A dark copy a little below and to the right, drawn first: words stay
+      // readable over a busy picture.
+      GameObject& s = child(o, o.name() + "Shadow", {0, 0}, {1, 1}, {0, 0});
+      s.getComponent<rh::RectTransform>()->setAnchoredPosition({2, -3});
+      text(s, r, "shadow", {0, 0, 0, 0.6f});
+    }
+    text(o, r, colorKey, {1, 1, 1, 1});
+  }
+
+  void text(GameObject& o, const DataReader& r, const char* colorKey, rh::Color fallback) {
     auto& t = o.addComponent<rh::Text>();
     t.text = r.string("text", "");
     t.fontSize = r.number("fontSize", 28.f, 6.f, 200.f);
+    t.font = r.choice("font", {"Regular", "Bold"}, "Regular");
     t.alignment = alignOf(r);
-    t.setColor(r.color(colorKey, {1, 1, 1, 1}));
+    t.setColor(r.color(colorKey, fallback));
   }
 
   void element(const DataReader& r, rh::Transform& parent, int depth) {
@@ -139,9 +154,10 @@ class Builder {
       r.fail("", "lies " + std::to_string(depth) + " elements deep; a layout may nest at most " +
                      std::to_string(kMaxDepth));
     onlyKeys(r,
-             {"name", "kind", "anchor", "pivot", "position", "size", "sprite", "color", "text", "fontSize", "align",
-              "textColor", "icon", "iconSize", "caption", "captionSize", "active", "raycast", "behaviour", "animate", "direction",
-              "min", "max", "value", "fill", "handle", "handleSize", "fillInset", "children"},
+             {"name", "kind", "anchor", "pivot", "position", "size", "sprite", "color", "text", "fontSize", "font", "align",
+              "textColor", "shadow", "icon", "iconSize", "iconPosition", "caption", "captionSize", "active", "raycast",
+              "behaviour", "animate", "direction", "min", "max", "value", "fill", "fillMode", "slice", "handle", "handleSize",
+              "fillInset", "children"},
              "an interface element");
     const std::string kind = r.choice("kind", {"group", "image", "text", "button", "slider", "canvas"});
     if (kind == "canvas") {
@@ -157,12 +173,22 @@ class Builder {
       if (r.has("sprite")) img.sprite = sprite(r, "sprite");
       img.setColor(r.color("color", {1, 1, 1, 1}));
       img.raycastTarget = r.boolean("raycast", kind != "image");
+      img.slice = r.number("slice", 0.f, 0.f, 512.f);
+      if (r.has("fillMode")) {
+        static const std::map<std::string, rh::FillDirection> fills = {
+            {"leftToRight", rh::FillDirection::LeftToRight}, {"rightToLeft", rh::FillDirection::RightToLeft},
+            {"bottomToTop", rh::FillDirection::BottomToTop}, {"topToBottom", rh::FillDirection::TopToBottom},
+            {"radial", rh::FillDirection::Radial}};
+        img.fill = fills.at(r.choice("fillMode", {"leftToRight", "rightToLeft", "bottomToTop", "topToBottom", "radial"}));
+        img.fillAmount = 0;
+      }
     }
     if (kind == "button") o.addComponent<rh::Button>();
     if (kind == "slider") slider(o, r);
     if (r.has("icon")) {
       const Vec2 size = vec2(r, "iconSize", {64, 64});
       GameObject& icon = child(o, o.name() + "Icon", {0.5f, 0.5f}, {0.5f, 0.5f}, size);
+      icon.getComponent<rh::RectTransform>()->setAnchoredPosition(vec2(r, "iconPosition", {0, 0}));
       auto& img = icon.addComponent<rh::Image>();
       img.sprite = sprite(r, "icon");
       img.raycastTarget = false;

@@ -14,7 +14,10 @@
 // "bottomLeft", "bottomRight" or "stretch"; a position is from the anchor
 // (+y up). "behaviour" names a game component that the caller attaches;
 // "animate" gives a pop-up element its entrance; a canvas with "popup" gets
-// its animator and, optionally, a dark backdrop behind it.
+// its animator and, optionally, a dark backdrop behind it. A canvas may be
+// "modal" (covers what lies beneath), "navigable" (keyboard focus) and name
+// its "backButton" (Escape). Words take a "font" ("Regular", "Bold") and an
+// optional "shadow" colour; an image's "fillMode" draws it filled part way.
 #include <functional>
 #include <string>
 

@@ -8,6 +8,8 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/assets/AssetRegistry.h"
+#include "platform/assets/Bitmap.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/TextCache.h"
 
@@ -120,6 +122,28 @@ void GlUiRenderer::radial(const UiDrawItem& item) {
     vertices_.insert(vertices_.end(), {vertex(centre), vertex(rim(angles[i])), vertex(rim(angles[i + 1]))});
 }
 
+// Nine quads: the corners at the sprite's own size (scaled to the screen),
+// the edges stretched along one axis, the middle along both.
+void GlUiRenderer::sliced(const UiDrawItem& item) {
+  const auto image = SpriteRegistry::shared().get(item.sprite);
+  if (!image || image->empty()) return;
+  const Rect& r = item.rect;
+  const float bu = std::min(0.5f, item.slice / static_cast<float>(image->width()));
+  const float bv = std::min(0.5f, item.slice / static_cast<float>(image->height()));
+  // On screen the border is the sprite's pixels in reference units, at most half the element.
+  const float bx = std::min(item.slice * item.unitPixels, r.width * 0.5f);
+  const float by = std::min(item.slice * item.unitPixels, r.height * 0.5f);
+  const float xs[4] = {r.x, r.x + bx, r.x + r.width - bx, r.x + r.width};
+  const float ys[4] = {r.y, r.y + by, r.y + r.height - by, r.y + r.height};
+  const float us[4] = {0, bu, 1 - bu, 1};
+  const float vs[4] = {0, bv, 1 - bv, 1};
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i)
+      if (xs[i + 1] > xs[i] && ys[j + 1] > ys[j])
+        quad({xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]}, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]},
+             item.color);
+}
+
 void GlUiRenderer::text(const UiDrawItem& item) {
   const int pixels = static_cast<int>(std::lround(item.fontPixels));
   const TextTexture t = text_.render(item.text, item.font, pixels, item.alignment);
@@ -166,6 +190,8 @@ void GlUiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen) {
     bind(tex ? tex : textures_.white());
     if (item.fill == FillDirection::Radial)
       radial(item);
+    else if (item.fill == FillDirection::None && item.slice > 0 && tex)
+      sliced(item);
     else if (item.fill == FillDirection::None)
       quad(item.rect, {0, 0, 1, 1}, item.color);
     else if (item.fillRect.width > 0 && item.fillRect.height > 0)

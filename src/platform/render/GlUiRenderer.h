@@ -32,6 +32,7 @@ class GlUiRenderer {
   };
   void quad(const Rect& px, const Rect& uv, const Color& c);
   void radial(const UiDrawItem& item);
+  void sliced(const UiDrawItem& item);
   void text(const UiDrawItem& item);
   void bind(unsigned texture);
   void flush();

@@ -60,6 +60,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       o.checkLevels = true;
     } else if (a == "--autopilot") {
       o.autopilot = true;
+    } else if (a == "--no-ads") {
+      o.noAds = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--script") {

@@ -28,6 +28,7 @@ struct Options {
   bool autopilot = false;          // --autopilot: the game drives itself through its controls
   int width = 1280, height = 800;  // --size WxH
   bool fullscreen = false;
+  bool noAds = false;              // --no-ads: no advert is ever ready
   // --fps N: frames a second at most for a windowed run, 0 for no cap. Unset:
   // the display's refresh rate, except for fixed-step and screenshot runs,
   // which draw as fast as they can.

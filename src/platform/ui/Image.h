@@ -26,6 +26,10 @@ class Image final : public Component, public ColorTarget {
   std::string sprite;  // empty: a plain rectangle in the colour
   FillDirection fill = FillDirection::None;
   float fillAmount = 1;  // 0..1 of the image shown when filled
+  // Nine-slice: this many of the sprite's pixels at each edge keep their size
+  // (a pixel to a reference unit) while the middle stretches, so a card's
+  // rounded corners stay round at any size. 0: the sprite stretches whole.
+  float slice = 0;
   bool raycastTarget = true;
 
   Color color() const override { return color_; }

@@ -24,6 +24,8 @@ struct UiDrawItem {
   float fillAmount = 1;
   Rect fillRect;  // the part to draw for a linear fill (the whole rect otherwise)
   Rect fillUv{0, 0, 1, 1};
+  float slice = 0;       // the image's nine-slice border, sprite pixels
+  float unitPixels = 1;  // screen pixels per reference unit
 
   // Labels
   std::string text;

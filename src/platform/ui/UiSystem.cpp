@@ -149,6 +149,8 @@ std::vector<UiDrawItem> UiSystem::drawList(const World& world, Vec2 screen) {
       d.fillAmount = im->fillAmount;
       d.fillRect = im->filledRect(n.rect);
       d.fillUv = im->filledUv();
+      d.slice = im->slice;
+      d.unitPixels = textScale;
       items.push_back(std::move(d));
     }
     if (const Text* tx = n.object->getComponent<Text>(); tx && tx->isActiveAndEnabled()) {
