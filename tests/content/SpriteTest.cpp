@@ -42,7 +42,8 @@ TEST(SpriteRecipes, PaintsEveryNamedSpriteAndNothingElse) {
     for (int y = 0; y < img->height(); ++y)
       for (int x = 0; x < img->width(); ++x) opaque += img->pixel(x, y).a > 200;
     EXPECT_GT(opaque, static_cast<size_t>(img->width() * img->height() / 10));
-    if (name != "LeverFill" && name != "DirectionFill") {
+    // Fills and full pictures reach their corners.
+    if (name != "LeverFill" && name != "DirectionFill" && name != "TitleBackdrop") {
       EXPECT_EQ(img->pixel(0, 0).a, 0);
     }
   }

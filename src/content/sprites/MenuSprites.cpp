@@ -73,7 +73,7 @@ Bitmap focusRing() {
   SpritePainter p(240, 104);
   const Shape r = Shape::roundedRect({5, 5, 230, 94}, 34);
   p.stroke(r, 10, hexColor(0xFFE14D, 0.35f));
-  p.stroke(r, 5, hexColor(0xFFE14D));
+  p.stroke(r, 6, hexColor(0xFFE14D));
   return p.toImage();
 }
 
