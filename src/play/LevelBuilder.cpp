@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 #include "audio/GameSounds.h"
 #include "audio/SoundController.h"
@@ -102,46 +103,27 @@ void attachBehaviour(GameObject& element, const std::string& behaviour) {
 
 }  // namespace
 
-LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionPtr& levelPtr,
-                                        const std::vector<TrainInfo>& trains) {
-  const LevelDefinition& level = *levelPtr;
-  Stats stats;
-  if (!rh::PhysicsSystem::of(world)) world.addSystem(std::make_unique<rh::PhysicsSystem>());
-  rh::TweenSystem::install(world);
-  rh::UiSystem::install(world);
+namespace {
 
-  const LevelMaterials materials = LevelMaterials::make(level.environment);
-  environment(world, level.environment, materials);
-
-  // ---- the land, the line and what stands by it ------------------------------------
-  Terrain terrain(level);
-  TrackSideBuilder side(level, terrain, materials);
-  SceneryBuilder scenery(level, terrain, materials);
-  side.plan();
-  scenery.plan();
+// What the steps of one build share, alive from the first step to the last.
+struct Work {
+  LevelDefinitionPtr levelPtr;
+  std::vector<TrainInfo> trains;
+  LevelMaterials materials;
+  std::optional<Terrain> terrain;
+  std::optional<TrackSideBuilder> side;
+  std::optional<SceneryBuilder> scenery;
+  std::optional<TrackBuilder> track;
   MeshBins bins;
-  for (Terrain::Chunk& chunk : terrain.meshes()) {
-    // Both versions of a chunk by the line share its cell, and so the spot their bands are measured from.
-    MeshBins::Band band;
-    if (chunk.detail == Terrain::Chunk::Detail::Fine) band.to = chunk.lodDistance;
-    if (chunk.detail == Terrain::Chunk::Detail::Coarse) band.from = chunk.lodDistance;
-    const int cellScale = chunk.far && chunk.detail == Terrain::Chunk::Detail::Only ? 4 : 1;
-    bins.addWorld(std::move(chunk.mesh), materials.ground, 0, cellScale, band);
-  }
-  for (const rh::MeshData& water : terrain.water()) bins.addWorld(water, materials.water);
-  TrackBuilder track(level, terrain, materials);
-  track.buildLooks(bins);
-  side.build(bins);
-  scenery.build(bins);
-  stats.triangles = bins.triangleCount();
-  stats.trees = scenery.treeCount();
-  GameObject& sceneryRoot = world.createObject("Scenery");
-  stats.staticPieces = bins.emit(world, &sceneryRoot.transform(), "Static");
-  const TrackBuilder::Built rails = track.buildRails(world, nullptr);
-  GameObject& places = world.createObject("TrackSide");
-  const TrackSideBuilder::Markers markers = side.buildMarkers(world, &places.transform());
-  TrackVolumes::build(world, level, materials, rails, markers, OtherTrains::build(world, level, materials));
+  LevelBuilder::Stats stats;
+};
 
+// The level's own objects, its interface, its director and its trains.
+void finish(rh::World& world, Work& work) {
+  const LevelDefinition& level = *work.levelPtr;
+  const LevelDefinitionPtr& levelPtr = work.levelPtr;
+  const LevelMaterials& materials = work.materials;
+  const std::vector<TrainInfo>& trains = work.trains;
   const StationPeople::Stats people = StationPeople::build(world, level, materials.painted);
   rh::Log::info("Stations: " + std::to_string(people.figures) + " people of " + std::to_string(people.vertices) +
                 " vertices in one batch");
@@ -206,5 +188,67 @@ LevelBuilder::Stats LevelBuilder::build(rh::World& world, const LevelDefinitionP
   for (GameObject* t : made) manager._DiffTrains.emplace_back(t);
   manager._trainPos = &start;
   manager._smoothFollow = &follow;
-  return stats;
 }
+
+}  // namespace
+
+void LevelBuilder::build(rh::SceneBuild& b, const LevelDefinitionPtr& levelPtr, const std::vector<TrainInfo>& trains,
+                         std::function<void(const Stats&)> built) {
+  // Each step is a frame of an asynchronous load: the loading page keeps
+  // moving while the land, the line and the scenery are made.
+  auto work = std::make_shared<Work>();
+  work->levelPtr = levelPtr;
+  work->trains = trains;
+  rh::World& world = b.world;
+  b.step([&world, work] {
+    const LevelDefinition& level = *work->levelPtr;
+    if (!rh::PhysicsSystem::of(world)) world.addSystem(std::make_unique<rh::PhysicsSystem>());
+    rh::TweenSystem::install(world);
+    rh::UiSystem::install(world);
+    work->materials = LevelMaterials::make(level.environment);
+    environment(world, level.environment, work->materials);
+    work->terrain.emplace(level);
+  });
+  b.step([work] {
+    const LevelDefinition& level = *work->levelPtr;
+    work->side.emplace(level, *work->terrain, work->materials);
+    work->scenery.emplace(level, *work->terrain, work->materials);
+    work->side->plan();
+    work->scenery->plan();
+  });
+  b.step([work] {
+    for (Terrain::Chunk& chunk : work->terrain->meshes()) {
+      // Both versions of a chunk by the line share its cell, and so the spot their bands are measured from.
+      MeshBins::Band band;
+      if (chunk.detail == Terrain::Chunk::Detail::Fine) band.to = chunk.lodDistance;
+      if (chunk.detail == Terrain::Chunk::Detail::Coarse) band.from = chunk.lodDistance;
+      const int cellScale = chunk.far && chunk.detail == Terrain::Chunk::Detail::Only ? 4 : 1;
+      work->bins.addWorld(std::move(chunk.mesh), work->materials.ground, 0, cellScale, band);
+    }
+    for (const rh::MeshData& water : work->terrain->water()) work->bins.addWorld(water, work->materials.water);
+  });
+  b.step([work] {
+    work->track.emplace(*work->levelPtr, *work->terrain, work->materials);
+    work->track->buildLooks(work->bins);
+    work->side->build(work->bins);
+  });
+  b.step([work] { work->scenery->build(work->bins); });
+  b.step([&world, work] {
+    work->stats.triangles = work->bins.triangleCount();
+    work->stats.trees = work->scenery->treeCount();
+    GameObject& sceneryRoot = world.createObject("Scenery");
+    work->stats.staticPieces = work->bins.emit(world, &sceneryRoot.transform(), "Static");
+  });
+  b.step([&world, work] {
+    const LevelDefinition& level = *work->levelPtr;
+    const TrackBuilder::Built rails = work->track->buildRails(world, nullptr);
+    GameObject& places = world.createObject("TrackSide");
+    const TrackSideBuilder::Markers markers = work->side->buildMarkers(world, &places.transform());
+    TrackVolumes::build(world, level, work->materials, rails, markers, OtherTrains::build(world, level, work->materials));
+  });
+  b.step([&world, work, built = std::move(built)] {
+    finish(world, *work);
+    if (built) built(work->stats);
+  });
+}
+

@@ -4,6 +4,7 @@
 // it; the fly-through viewpoints "Pos1".."Pos3"; "LevelData"; the train start
 // point with TrainManager and the five train templates; the camera; the HUD
 // and pop-ups from assets/ui/hud.json; and the level's director and helpers.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@
 #include "train/TrainCatalog.h"
 
 namespace rh {
-class World;
+class SceneBuild;
 }
 
 class LevelBuilder {
@@ -22,7 +23,10 @@ class LevelBuilder {
     size_t trees = 0;
   };
 
-  // The trains must be a checked catalogue (TrainCatalog); the interface
-  // layout is read from assets/ui/hud.json.
-  static Stats build(rh::World& world, const LevelDefinitionPtr& level, const std::vector<TrainInfo>& trains);
+  // Adds the build's steps to the scene build: all at once for a plain load,
+  // a step a frame for an asynchronous one. `built` hears the figures once
+  // the last step is done. The trains must be a checked catalogue
+  // (TrainCatalog); the interface layout is read from assets/ui/hud.json.
+  static void build(rh::SceneBuild& b, const LevelDefinitionPtr& level, const std::vector<TrainInfo>& trains,
+                    std::function<void(const Stats&)> built = {});
 };

@@ -51,7 +51,9 @@ LevelCheck::Report LevelCheck::run(rh::World& world, const std::string& folder) 
   // made of it.
   LevelDefinitionPtr building;
   LevelBuilder::Stats stats;
-  world.registerScene("LevelCheck", [&](rh::SceneBuild& b) { stats = LevelBuilder::build(b.world, building, trains); });
+  world.registerScene("LevelCheck", [&](rh::SceneBuild& b) {
+    LevelBuilder::build(b, building, trains, [&stats](const LevelBuilder::Stats& s) { stats = s; });
+  });
 
   std::set<int> numbers;
   for (const std::string& name : names) {

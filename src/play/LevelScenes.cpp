@@ -50,10 +50,11 @@ void registerLevelScene(rh::World& world, const std::string& name, const std::st
           }
         Checked taken = std::move(*checked);
         *checked = {};
-        const LevelBuilder::Stats stats = LevelBuilder::build(b.world, taken.level, taken.trains);
-        rh::Log::info("Level '" + b.sceneName + "' built: " + std::to_string(stats.triangles) + " triangles of scenery in " +
-                      std::to_string(stats.staticPieces) + " pieces of static geometry, " + std::to_string(stats.trees) +
-                      " trees");
+        LevelBuilder::build(b, taken.level, taken.trains, [name = b.sceneName](const LevelBuilder::Stats& stats) {
+          rh::Log::info("Level '" + name + "' built: " + std::to_string(stats.triangles) + " triangles of scenery in " +
+                        std::to_string(stats.staticPieces) + " pieces of static geometry, " + std::to_string(stats.trees) +
+                        " trees");
+        });
       },
       [path, checked](const std::string&) { return read(path, *checked); });
 }
