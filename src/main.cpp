@@ -7,6 +7,7 @@
 #include "demo/EngineDemo.h"
 #include "demo/RenderDemo.h"
 #include "demo/UiDemo.h"
+#include "frontend/FrontEndBenchmark.h"
 #include "frontend/GameScenes.h"
 #include "platform/runner/App.h"
 #include "play/GamePlayTrace.h"
@@ -43,7 +44,10 @@ int main(int argc, char** argv) {
     if (!a.options().scene.empty() && a.options().scene != kFirstScene) createPersistentObjects(a.world(), true);
     if (a.options().autopilot) Autopilot::install(a.world());
   });
-  app.setBench(runLevelBenchmark);
+  app.setBench([](rh::App& a) {
+    const std::string& scene = a.options().scene;
+    return scene == kFirstScene || scene == "LoadingPage" ? runFrontEndBenchmark(a) : runLevelBenchmark(a);
+  });
   app.setLevelCheck([](rh::App& a) {
     createPersistentObjects(a.world());
     return runLevelCheck(a.world());

@@ -36,3 +36,35 @@ shot level1-pause Level1 20 "2 slider Accelerometer 1" "16 click PauseButton"
 assets=$work/short shot level1-countdown Level1 16.5 "2 slider Accelerometer 0.5"
 assets=$work/short shot level1-failed Level1 23 "2 slider Accelerometer 0.5"
 shot level2-flythrough Level2 0.8 "0 log fly-through"
+
+# The way in: the title, the menus, the trains, the levels and the loading page.
+shot title TitlePage 1 "0 log title"
+shot menu GameUI 5 "0 log menu"
+shot menu-settings GameUI 6 "4 click BTN_SETTING"
+shot menu-mode GameUI 6 "4 click BTN_PLAY"
+shot menu-multiplayer GameUI 7 "4 click BTN_PLAY" "5 click BTN_MULTIPLAYER"
+shot menu-rate GameUI 6 "4 click BTN_RATEUS"
+shot trains TrainSelectionPage 4 "0 log trains"
+shot trains-locked TrainSelectionPage 5 "2 click BTN_RIGHT_ARROW"
+shot trains-rate TitlePage 4 "0 prefs RateUs int 5" "0.1 load TrainSelectionPage"
+shot levels LevelSelectionPage 3 "0 log levels"
+shot levels-gate TitlePage 3 "0 prefs UnloackedLevelsCount int 5" "0 prefs NextLevelToUnlock int 6" \
+  "0 prefs StarsGainedInEachLevel1 int 3" "0.1 load LevelSelectionPage"
+shot loading TitlePage 4.5 "0 set sSceneToBeLoaded Level1" "0.1 load LoadingPage"
+shot multiplayer Multiplayer_Scenes 1 "0 log multiplayer"
+shot video GameUI 6 "3 click BTN_LEADERBOARD"
+
+# The level's controls on a wide phone and on a tablet.
+size() {  # name size scene seconds [script lines...]
+  local name=$1 wh=$2 scene=$3 seconds=$4
+  shift 4
+  printf '%s\n' "$@" >"$work/$name.txt"
+  "$build/railhead" --scene "$scene" --size "$wh" --dt 0.02 --seconds "$seconds" --prefs "$work/prefs.db" \
+    --script "$work/$name.txt" --screenshot "$out/$name.png" >"$work/$name.log" 2>&1 ||
+    { cat "$work/$name.log"; exit 1; }
+  echo "$out/$name.png"
+}
+size hud-2400x1080 2400x1080 Level1 24 "2 slider Accelerometer 1"
+size hud-1024x768 1024x768 Level1 24 "2 slider Accelerometer 1"
+size menu-2400x1080 2400x1080 GameUI 5 "0 log menu"
+size trains-1024x768 1024x768 TrainSelectionPage 4 "0 log trains"

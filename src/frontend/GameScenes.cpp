@@ -5,7 +5,7 @@
 #include "audio/GameSounds.h"
 #include "core/GameSettings.h"
 #include "core/GameManager.h"
-#include "frontend/TitlePageHandler.h"
+#include "frontend/FrontEndScenes.h"
 #include "frontend/TrainPictures.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/engine/World.h"
@@ -23,12 +23,6 @@ void registerGameScenes(rh::World& world, bool adsAllowed) {
   HouseAdService::install(world, adsAllowed && GameSettings::get().adsEnabled);
   TrainPictures::registerAll();
   rh::UiSystem::setFocusSprite("FocusRing");
-  world.registerScene(kFirstScene, [](rh::SceneBuild& b) {
-    // No opening banner while the title leads straight into a level.
-    createPersistentObjects(b.world, true);
-    auto& title = b.world.createObject("TitlePage").addComponent<TitlePageHandler>();
-    // Until the menus exist the title leads straight into the first level.
-    title.sceneName = "Level1";
-  });
+  registerFrontEndScenes(world);
   registerLevelScenes(world);
 }

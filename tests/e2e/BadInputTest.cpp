@@ -119,33 +119,42 @@ std::string brokenAssets(const std::string& name, const std::string& file,
   return dir.string();
 }
 
-TEST(BadInput, ABrokenBundledFileStopsThePlainStartWithItsMessage) {
+TEST(BadInput, ABrokenBundledFileStopsTheSceneThatNeedsItWithItsMessage) {
   const auto replace = [](std::string from, std::string to) {
     return [from, to](std::string text) {
       const size_t at = text.find(from);
       return at == std::string::npos ? text : text.replace(at, from.size(), to);
     };
   };
+  // The plain start needs the title and the menus (with the trains they
+  // show); a level's own files stop that level when it is asked for.
   const struct {
     const char* name;
     const char* file;
     std::function<std::string(std::string)> change;
+    const char* args;
+    const char* scene;
     const char* says;
   } cases[] = {
-      {"level syntax", "levels/Level1.json", replace("\"track\": [", "\"track\": [,"), "Level1.json:8: not valid JSON"},
-      {"start far away", "levels/Level1.json", replace("[0, 0, 0]", "[1e9, 0, 0]"),
+      {"level syntax", "levels/Level1.json", replace("\"track\": [", "\"track\": [,"), "--scene Level1", "Level1",
+       "Level1.json:8: not valid JSON"},
+      {"start far away", "levels/Level1.json", replace("[0, 0, 0]", "[1e9, 0, 0]"), "--scene Level1", "Level1",
        "Level1.json:6: start.position: must have each of x, y and z within -50000 to 50000"},
-      {"hud", "ui/hud.json", replace("\"kind\": \"button\"", "\"kind\": \"knob\""), "hud.json:"},
-      {"trains", "trains/trains.json", [](std::string) { return std::string("[{]"); }, "trains.json:1: not valid JSON"},
+      {"hud", "ui/hud.json", replace("\"kind\": \"button\"", "\"kind\": \"knob\""), "--scene Level1", "Level1", "hud.json:"},
+      {"trains", "trains/trains.json", [](std::string) { return std::string("[{]"); }, "", "GameUI",
+       "trains.json:1: not valid JSON"},
+      {"menu", "ui/menu.json", replace("\"kind\": \"button\"", "\"kind\": \"knob\""), "", "GameUI", "menu.json:"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string assets = brokenAssets(c.name, c.file, c.change);
-    const auto run = e2e::runGame("--headless --seconds 10", "", "RAILHEAD_ASSETS=" + assets);
+    const auto run = e2e::runGame(std::string("--headless --seconds 10 ") + c.args, "", "RAILHEAD_ASSETS=" + assets);
     EXPECT_EQ(run.exitCode, 1) << run.output;
-    EXPECT_NE(run.output.find("Scene 'Level1' couldn't be loaded: "), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("Scene '" + std::string(c.scene) + "' couldn't be loaded: "), std::string::npos) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
-    EXPECT_NE(run.output.find("The game cannot go on"), std::string::npos) << run.output;
+    if (!*c.args) {
+      EXPECT_NE(run.output.find("The game cannot go on"), std::string::npos) << run.output;
+    }
     std::filesystem::remove_all(assets);
   }
 }

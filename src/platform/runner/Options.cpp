@@ -34,7 +34,7 @@ std::string optionsUsage() {
   return "usage: railhead [--scene NAME] [--headless] [--frames N | --seconds S] [--dt SECONDS]\n"
          "                [--script FILE] [--trace FILE] [--trace-every K] [--prefs PATH] [--seed N]\n"
          "                [--screenshot FILE.png] [--size WxH] [--fullscreen] [--fps N] [--bench]\n"
-         "                [--check-levels] [--autopilot]\n";
+         "                [--check-levels] [--autopilot] [--no-ads]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
