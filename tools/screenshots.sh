@@ -50,7 +50,7 @@ shot trains-rate TitlePage 4 "0 prefs RateUs int 5" "0.1 load TrainSelectionPage
 shot levels LevelSelectionPage 3 "0 log levels"
 shot levels-gate TitlePage 3 "0 prefs UnloackedLevelsCount int 5" "0 prefs NextLevelToUnlock int 6" \
   "0 prefs StarsGainedInEachLevel1 int 3" "0.1 load LevelSelectionPage"
-shot loading TitlePage 4.5 "0 set sSceneToBeLoaded Level1" "0.1 load LoadingPage"
+shot loading TitlePage 2.2 "0 set sSceneToBeLoaded Level1" "0.1 load LoadingPage"
 shot multiplayer Multiplayer_Scenes 1 "0 log multiplayer"
 shot video GameUI 6 "3 click BTN_LEADERBOARD"
 

@@ -159,6 +159,7 @@ void buildLoading(rh::SceneBuild& b) {
   layout(w, &ui.transform(), "loading");
   auto& page = w.createObject("LoadingPage").addComponent<LoadingPage>();
   page._ProgressBarSlider = part<rh::Image>(ui, "LoadingBar");
+  page._train = part<rh::RectTransform>(ui, "LoadingTrain");
   page.gameObject().addComponent<CallBannerAdOnLoading>();
   static size_t tip = 0;
   if (auto* t = part<rh::Text>(ui, "LoadingTipText")) t->text = kTips[tip++ % kTips.size()];

@@ -6,21 +6,33 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 
 void LoadingPage::registerMethods(rh::Methods<LoadingPage>& m) {
   m.add("RequestToLoadNextScene", &LoadingPage::RequestToLoadNextScene);
 }
 
 void LoadingPage::onStart() {
+  startedAt_ = world().time().time;
   setFill(0);
   invoke("RequestToLoadNextScene", kWaitBeforeLoad);
 }
 
 void LoadingPage::onUpdate() {
   if (_async) setFill(_async->progress() + 0.1f);
+  if (rh::RectTransform* train = _train.get()) {
+    const rh::Image* bar = _ProgressBarSlider.get();
+    const float waited = std::min(static_cast<float>(world().time().time - startedAt_) / kWaitBeforeLoad, 1.f);
+    const float x = _async && bar ? trainWaiting + (trainTo - trainWaiting) * bar->fillAmount
+                                  : trainFrom + (trainWaiting - trainFrom) * waited;
+    train->setAnchoredPosition({x, train->anchoredPosition().y});
+  }
 }
 
-void LoadingPage::onCloned(const rh::CloneMap& map) { _ProgressBarSlider = map.map(_ProgressBarSlider); }
+void LoadingPage::onCloned(const rh::CloneMap& map) {
+  _ProgressBarSlider = map.map(_ProgressBarSlider);
+  _train = map.map(_train);
+}
 
 void LoadingPage::RequestToLoadNextScene() { startSequence(ieRequestToLoadNextScene()); }
 

@@ -13,6 +13,7 @@
 namespace rh {
 class AsyncLoad;
 class Image;
+class RectTransform;
 }  // namespace rh
 
 class LoadingPage : public rh::Component {
@@ -24,6 +25,10 @@ class LoadingPage : public rh::Component {
 
   std::shared_ptr<const rh::AsyncLoad> _async;
   rh::Ref<rh::Image> _ProgressBarSlider;
+  // A picture of a train that rolls in while the page waits and runs along
+  // the bar with the load; optional.
+  rh::Ref<rh::RectTransform> _train;
+  float trainFrom = -700, trainWaiting = -520, trainTo = 420;
 
   void onStart() override;
   void onUpdate() override;
@@ -34,4 +39,5 @@ class LoadingPage : public rh::Component {
 
  private:
   void setFill(float f);
+  double startedAt_ = 0;
 };
