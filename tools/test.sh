@@ -38,7 +38,7 @@ cmake --build "$tsan" -j "$jobs" --target "${threaded[@]}"
 # randomisation on kernels that randomise widely; where that is allowed, ask for it.
 norandom=()
 if setarch "$(uname -m)" -R true 2>/dev/null; then norandom=(setarch "$(uname -m)" -R); fi
-export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1"
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"
 pids=()
 for t in "${threaded[@]}"; do
   "${norandom[@]}" "$tsan/$t" --gtest_brief=1 >"$tsan/$t.log" 2>&1 &

@@ -204,15 +204,22 @@ TEST(SqlitePreferences, ABusyFileLosesNoWriteAndHoldsUpNoFrame) {
   auto holder = std::make_unique<LockHolder>(path);
   ASSERT_TRUE(holder->locked());
   using Clock = std::chrono::steady_clock;
-  double slowestMs = 0;  // of the frames while the lock is held: no write waits out the lock
+  // The frames while the lock is held against the same frames once it is gone,
+  // which write straight to disk: a busy machine slows both alike, while a write
+  // that waited out the lock would stand out by the lock's whole time.
+  double slowestLockedMs = 0;
+  double slowestFreeMs = 0;
   for (int frame = 1; frame <= 120; ++frame) {
     const auto begin = Clock::now();
     p->setInt("sTotalCoinsAvaliable", 100 + frame);
     p->setString("TRAINS", frame % 2 ? "1#1#0#0#0" : "1#0#1#0#0");
     if (frame == 60) p->deleteKey("RateUs");
     p->retryPendingWrites();
+    const double ms = std::chrono::duration<double, std::milli>(Clock::now() - begin).count();
     if (frame < 80)
-      slowestMs = std::max(slowestMs, std::chrono::duration<double, std::milli>(Clock::now() - begin).count());
+      slowestLockedMs = std::max(slowestLockedMs, ms);
+    else if (frame > 90)
+      slowestFreeMs = std::max(slowestFreeMs, ms);
     EXPECT_EQ(p->getInt("sTotalCoinsAvaliable"), 100 + frame);  // reads see what waits
     if (frame == 80) holder.reset();                             // the other program lets go
     if (frame < 80) {
@@ -220,7 +227,7 @@ TEST(SqlitePreferences, ABusyFileLosesNoWriteAndHoldsUpNoFrame) {
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(8));
   }
-  EXPECT_LT(slowestMs, 50.0);
+  EXPECT_LT(slowestLockedMs, 50.0 + slowestFreeMs);
   EXPECT_EQ(p->pendingWrites(), 0u);  // written at a retry soon after the lock went
   EXPECT_EQ(countLevel(log, LogLevel::Warning), 1u);
   EXPECT_EQ(countLevel(log, LogLevel::Error), 0u);
