@@ -3,7 +3,9 @@
 # (or the folder given): Level 1's fly-through with its passengers walking to
 # the doors, the chase view while driving, the cab view, the pause pop-up, the
 # countdown's last seconds and the level-failed pop-up (on a copy of the assets
-# whose Level 1 gives 20 s), and Level 2's opening view.
+# whose Level 1 gives 20 s), the level-complete pop-up at the end of the
+# end-to-end test's drive (in steps of 0.1 s, as 271 s take long to draw),
+# and Level 2's opening view.
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,12 +20,12 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 cp -r assets "$work/short"
 sed -i 's/"_LevelSec": [0-9]*/"_LevelSec": 20/' "$work/short/levels/Level1.json"
 
-shot() {  # name scene seconds [script lines...]; $assets, when set, is the assets folder
+shot() {  # name scene seconds [script lines...]; $assets and $dt, when set, the assets folder and the step
   local name=$1 scene=$2 seconds=$3
   shift 3
   printf '%s\n' "$@" >"$work/$name.txt"
   rm -f "$work/prefs.db"
-  RAILHEAD_ASSETS=${assets:-} "$build/railhead" --scene "$scene" --dt 0.02 --seconds "$seconds" --prefs "$work/prefs.db" \
+  RAILHEAD_ASSETS=${assets:-} "$build/railhead" --scene "$scene" --dt "${dt:-0.02}" --seconds "$seconds" --prefs "$work/prefs.db" \
     --script "$work/$name.txt" --screenshot "$out/$name.png" >"$work/$name.log" 2>&1 ||
     { cat "$work/$name.log"; exit 1; }
   echo "$out/$name.png"
@@ -35,6 +37,7 @@ shot level1-cab Level1 24 "2 slider Accelerometer 1" "20 click CameraButton"
 shot level1-pause Level1 20 "2 slider Accelerometer 1" "16 click PauseButton"
 assets=$work/short shot level1-countdown Level1 16.5 "2 slider Accelerometer 0.5"
 assets=$work/short shot level1-failed Level1 23 "2 slider Accelerometer 0.5"
+dt=0.1 shot level1-complete Level1 271 "$(grep -v '^#' tests/e2e/scripts/level1-complete.txt | grep -v quit)"
 shot level2-flythrough Level2 0.8 "0 log fly-through"
 
 # The way in: the title, the menus, the trains, the levels and the loading page.

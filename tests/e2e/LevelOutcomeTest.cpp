@@ -168,4 +168,56 @@ TEST(LevelOutcome, DrivingButtonsPressedAfterTheFailureAreIgnored) {
   EXPECT_EQ(at(run, 12.5)["mGameState"], "LevelFailed");
 }
 
+// Level 1 driven by a script to its last station: a stand short of the stop
+// volume is no stop; inside it the doors open, the passengers get off and the
+// level completes with the stars its XP earned, all of it stored.
+TEST(LevelOutcome, Level1DrivenToItsLastStationCompletesAndStoresTheResult) {
+  const fs::path dir = caseDir("complete");
+  const std::string prefs = progressFile(dir);
+  const e2e::Run run = e2e::runGame(std::string("--headless --scene Level1 --prefs ") + prefs + " --script " +
+                                        RAILHEAD_SOURCE_DIR + "/tests/e2e/scripts/level1-complete.txt --trace-every 6",
+                                    (dir / "trace.jsonl").string());
+  ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+  for (const std::string& line : run.logTexts()) EXPECT_EQ(line.find("level1-complete.txt:"), std::string::npos) << line;
+
+  // Standing short of the stop volume: still driving, the stop still to make, the clock running.
+  const Record& shortStand = at(run, 243);
+  EXPECT_EQ(shortStand["m_fTrainSpeed"], 0);
+  EXPECT_EQ(at(run, 240)["m_fTrainSpeed"], 0);
+  EXPECT_EQ(shortStand["mGameState"], "GamePlay");
+  EXPECT_EQ(shortStand["_LevelStop"], 1);
+  EXPECT_EQ(shortStand["isTimmerUpdate"], true);
+  EXPECT_LT(timerAt(run, 243), timerAt(run, 240));
+
+  // Inside it: the last station, the countdown held, the passengers off.
+  const Record* stop = firstWhere(run, [](const Record& r) { return r["mGameState"] == "LastStation"; });
+  ASSERT_TRUE(stop) << "no station stop";
+  const double stopT = (*stop)["t"].get<double>();
+  EXPECT_GT(stopT, 260.5);
+  EXPECT_EQ((*stop)["_LevelStop"], 0);
+  EXPECT_EQ((*stop)["isTimmerUpdate"], false);
+  EXPECT_TRUE(logged(run, "OnStationLeaveTrain"));
+  EXPECT_GT(timerAt(run, stopT), 0);
+  EXPECT_EQ(timerAt(run, stopT + 2), timerAt(run, stopT));
+
+  // 3 s later the level is complete, with the stars of the XP.
+  const Record* done = firstWhere(run, [](const Record& r) { return r["mGameState"] == "LevelComplete"; });
+  ASSERT_TRUE(done);
+  EXPECT_NEAR((*done)["t"].get<double>() - stopT, 3, 0.1);
+  const int xp = run.trace.back()["mi_XPPoint"];
+  ASSERT_GE(xp, 600) << "three stars need 600 XP on Level 1";
+  EXPECT_EQ(run.trace.back()["unlockedStars"], 3);
+  EXPECT_TRUE(logged(run, " Level Complete"));
+  EXPECT_TRUE(logged(run, "Unlocked2"));
+
+  // The store: the level's stars, the total, level 2 unlocked, 3000 coins paid, the second record.
+  auto store = rh::SqlitePreferences::open(prefs);
+  EXPECT_EQ(store->getInt("StarsGainedInEachLevel1"), 3);
+  EXPECT_EQ(store->getInt("TotalStarsGainedInAllLevels"), 3);
+  EXPECT_EQ(store->getInt("UnloackedLevelsCount"), 2);
+  EXPECT_EQ(store->getInt("sTotalCoinsAvaliable"), 2500 + 3000);
+  EXPECT_EQ(store->getInt("Mirel_StarLevel1"), 3);
+  EXPECT_EQ(store->getInt("RateUs"), 1) << "one departure counted";
+}
+
 }  // namespace
