@@ -37,6 +37,7 @@
 #include "play/LevelResults.h"
 #include "presentation/ButtonAnims.h"
 #include "presentation/ResultStars.h"
+#include "train/InstructionHandler.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -337,6 +338,7 @@ void GamePlayManager::ClosePausePopUp() {
 
 void GamePlayManager::ChangeInstructionState(e_INSTRUCTION_STATE mState) {
   GlobalVariables::mInsState = mState;
+  if (InstructionHandler* card = InstructionHandler::Instance()) card->ChangeInstructionState();
   IsInstructionAvlaiable = mState != e_INSTRUCTION_STATE::NoInstruction;
 }
 

@@ -36,9 +36,12 @@
 #include "play/OtherTrains.h"
 #include "play/StationPeople.h"
 #include "play/TrackVolumes.h"
+#include "play/TutorialLevel.h"
+#include "presentation/ButtonAnims.h"
 #include "presentation/DesktopControls.h"
 #include "presentation/ResultStars.h"
 #include "train/HornCheckScript.h"
+#include "train/InstructionHandler.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainDirectionChangeController.h"
 #include "train/TrainManager.h"
@@ -80,6 +83,8 @@ void attachBehaviour(GameObject& element, const std::string& behaviour) {
     r.ReverseButtons = {"RoundButtonOrange", "RoundButtonGrey"};
   } else if (behaviour == "horn") {
     element.addComponent<HornCheckScript>();
+  } else if (behaviour == "instructions") {
+    element.addComponent<InstructionHandler>();
   } else if (behaviour == "timer") {
     element.addComponent<GameTimerHandler>();
   } else if (behaviour == "stars") {
@@ -170,11 +175,13 @@ void finish(rh::World& world, Work& work) {
 
   // ---- the director and its helpers ------------------------------------------------------
   GameObject& director = world.createObject("Level");
-  director.addComponent<GamePlayManager>();
+  auto& gameplay = director.addComponent<GamePlayManager>();
+  if (GameObject* popUp = world.find("TutorialComplete", true)) gameplay._TutorialComplete = popUp->getComponent<ButtonAnims>();
   director.addComponent<LevelEnabler>();
   auto& boarding = director.addComponent<CatchTrainHandler>();
   boarding.btnDoor = {world.find("DoorOpen", true), world.find("DoorClose", true)};
   director.addComponent<DesktopControls>();
+  if (level.tutorial) director.addComponent<TutorialLevel>();
   createSoundController(world, &director.transform());
 
   // ---- the trains ------------------------------------------------------------------------

@@ -160,6 +160,8 @@ struct SceneryInfo {
 struct LevelDefinition {
   std::string file;  // where it was read from, for messages
   std::string title;
+  // The level that teaches the controls: its first play walks through the lessons.
+  bool tutorial = false;
   std::vector<LevelInfo> levelInfo;
   TrackLayout track;
   rh::Vec3 startPosition{0, 0, 0};

@@ -44,11 +44,12 @@ class Reader {
 
   void read(const DataReader& root) {
     onlyKeys(root,
-             {"title", "_levelInfo", "start", "track", "viewpoints", "environment", "scenery", "speedLimits",
+             {"title", "tutorial", "_levelInfo", "start", "track", "viewpoints", "environment", "scenery", "speedLimits",
               "hornZones", "crossings", "signals", "stations", "staticCameras", "tunnels", "bridges", "weather",
               "switches", "sideTracks", "otherTrains", "traffic", "lessons"},
              "a level");
     level_.title = root.string("title", "");
+    level_.tutorial = root.boolean("tutorial", false);
     readLevelInfo(boundedList(root, "_levelInfo"));
     readStart(root.object("start"));
     readTrack(root.array("track"));

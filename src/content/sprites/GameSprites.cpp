@@ -441,3 +441,35 @@ Bitmap coin() {
 }
 
 }  // namespace rh::sprites
+
+namespace rh::sprites {
+
+// A gloved hand, index finger up with its tip at the top middle of the
+// picture (the spot it points at); pressing, rings spread from the fingertip.
+Bitmap hand(bool pressing) {
+  SpritePainter p(128, 128);
+  const Vec2 tip{60, 12};
+  if (pressing) {
+    p.stroke(Shape::circle(tip + Vec2(0, 2), 13), 3, Color(1, 1, 1, 0.85f));
+    p.stroke(Shape::circle(tip + Vec2(0, 2), 21), 2.5f, Color(1, 1, 1, 0.45f));
+  }
+  // A bent finger sits lower when pressing: the press shows in the hand too.
+  const float lift = pressing ? 4.f : 0.f;
+  const Shape finger = Shape::line(tip + Vec2(0, 8 + lift), {60, 70}, 19);
+  const Shape palm = Shape::roundedRect({40, 56, 54, 50}, 15);
+  Shape knuckles = Shape::circle({80, 66}, 10) | Shape::circle({88, 78}, 9.5f) | Shape::circle({90, 91}, 9);
+  const Shape thumb = Shape::line({44, 82}, {26, 64}, 17);
+  const Shape cuff = Shape::roundedRect({42, 102, 50, 20}, 5);
+  const Shape glove = finger | palm | knuckles | thumb;
+  p.shadow(glove | cuff, {2, 4}, 4, kShadow);
+  p.fill((glove | cuff).inflated(3.5f), hexColor(0x1D2733));
+  p.fill(glove, Paint::linear({0, 10}, {0, 110}, hexColor(0xFFFFFF), hexColor(0xDCE4EE)));
+  p.fill(cuff, Paint::linear({0, 102}, {0, 122}, hexColor(0x4FA8F0), hexColor(0x2467B8)));
+  // Creases between the curled fingers and along the thumb.
+  for (float y : {72.f, 85.f}) p.fill(Shape::line({72, y}, {90, y + 1}, 2.2f), hexColor(0x8E9AA8));
+  p.fill(Shape::line({48, 78}, {38, 70}, 2.2f), hexColor(0x8E9AA8));
+  p.fillClipped(Shape::line(tip + Vec2(-4, 12 + lift), {56, 52}, 5), finger, Color(1, 1, 1, 0.9f));
+  return p.toImage();
+}
+
+}  // namespace rh::sprites

@@ -35,5 +35,7 @@ Bitmap icon(Glyph glyph);
 Bitmap lock();
 Bitmap star(bool filled);
 Bitmap coin();
+// 128 x 128: the tutorial's hand, pointing (fingertip at the top middle) or pressing.
+Bitmap hand(bool pressing);
 
 }  // namespace rh::sprites

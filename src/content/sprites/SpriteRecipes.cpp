@@ -56,6 +56,8 @@ void registerSprites() {
   registry.add("Ribbon", ribbon);
   registry.add("TitleBackdrop", titleBackdrop);
   registry.add("RailsSide", railsSide);
+  registry.add("HandPoint", [] { return hand(false); });
+  registry.add("HandPress", [] { return hand(true); });
 }
 
 }  // namespace rh

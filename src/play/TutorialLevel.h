@@ -1,0 +1,24 @@
+#pragma once
+// The guided tutorial of the level that teaches the controls: the first time
+// driving starts there, and until the player has been through the lesson
+// chain once (the preference "TutorialComplete" is 1 from the moment the horn
+// lesson is confirmed), the countdown waits and the camera lesson comes up;
+// every later lesson follows from the control it explains (see
+// InstructionHandler and the button routers). A player who has finished it
+// drives the level like any other.
+#include "platform/engine/Component.h"
+
+class TutorialLevel : public rh::Component {
+  RH_COMPONENT(TutorialLevel)
+ public:
+  static constexpr const char* kDoneKey = "TutorialComplete";
+
+  void onUpdate() override;
+
+  // Whether this run of the level shows the lessons; known once driving has started.
+  bool guided() const { return guided_; }
+
+ private:
+  bool begun_ = false;
+  bool guided_ = false;
+};
