@@ -15,6 +15,7 @@
 #include "play/LevelBenchmark.h"
 #include "play/LevelCheck.h"
 #include "play/LevelScenes.h"
+#include "play/TutorialTrace.h"
 
 int main(int argc, char** argv) {
   std::string error;
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     registerGlobalVariables();
     registerGamePlayVariables();
     if (a.options().autopilot) Autopilot::registerVariables();
+    registerTutorialVariables();
     rh::registerEngineDemo(a.world());
     rh::registerUiDemo(a.world());
     rh::registerRenderDemo(a.world());

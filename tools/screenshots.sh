@@ -1,7 +1,7 @@
 #!/bin/bash
 # Renders the README's screenshots with Mesa's software GL into docs/screenshots
 # (or the folder given): Level 1's fly-through with its passengers walking to
-# the doors, the chase view while driving, the cab view, the pause pop-up, the
+# the doors, a card of its tutorial, the chase view while driving, the cab view, the pause pop-up, the
 # countdown's last seconds and the level-failed pop-up (on a copy of the assets
 # whose Level 1 gives 20 s), the level-complete pop-up at the end of the
 # end-to-end test's drive (in steps of 0.1 s, as 271 s take long to draw),
@@ -32,11 +32,16 @@ shot() {  # name scene seconds [script lines...]; $assets and $dt, when set, the
 }
 
 shot level1-flythrough Level1 0.9 "0 log fly-through"
-shot level1-driving Level1 24 "2 slider Accelerometer 1"
-shot level1-cab Level1 24 "2 slider Accelerometer 1" "20 click CameraButton"
-shot level1-pause Level1 20 "2 slider Accelerometer 1" "16 click PauseButton"
-assets=$work/short shot level1-countdown Level1 16.5 "2 slider Accelerometer 0.5"
-assets=$work/short shot level1-failed Level1 23 "2 slider Accelerometer 0.5"
+# Level 1's first play teaches the controls: a card of the tutorial, then the
+# level as a player who has been through it drives it.
+shot level1-tutorial Level1 9.3 "2 click CameraButton" "3 click CameraButton" "4 click InsOkButton" \
+  "5 click InsOkButton" "6 click InsOkButton" "7 click InsOkButton" "8 slider Accelerometer 0.8"
+done="0 prefs TutorialComplete int 1"
+shot level1-driving Level1 24 "$done" "2 slider Accelerometer 1"
+shot level1-cab Level1 24 "$done" "2 slider Accelerometer 1" "20 click CameraButton"
+shot level1-pause Level1 20 "$done" "2 slider Accelerometer 1" "16 click PauseButton"
+assets=$work/short shot level1-countdown Level1 16.5 "$done" "2 slider Accelerometer 0.5"
+assets=$work/short shot level1-failed Level1 23 "$done" "2 slider Accelerometer 0.5"
 dt=0.1 shot level1-complete Level1 271 "$(grep -v '^#' tests/e2e/scripts/level1-complete.txt | grep -v quit)"
 shot level2-flythrough Level2 0.8 "0 log fly-through"
 

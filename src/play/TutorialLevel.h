@@ -6,6 +6,9 @@
 // every later lesson follows from the control it explains (see
 // InstructionHandler and the button routers). A player who has finished it
 // drives the level like any other.
+//
+// The tutorial-complete pop-up is on screen exactly while the director says
+// it is up (isTutorialCompletePopUpShow), whoever raises or closes it.
 #include "platform/engine/Component.h"
 
 class TutorialLevel : public rh::Component {
@@ -19,6 +22,8 @@ class TutorialLevel : public rh::Component {
   bool guided() const { return guided_; }
 
  private:
+  void ShowCompletePopUp();
+
   bool begun_ = false;
   bool guided_ = false;
 };
