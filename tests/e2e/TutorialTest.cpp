@@ -111,10 +111,12 @@ TEST(Tutorial, ALockedControlDoesNothingWhileAnotherCardShows) {
       EXPECT_EQ((*r)["mGameState"], "GamePlay") << "the pause button is locked, at " << t;
       EXPECT_EQ((*r)["isLightsOn"], false) << "the lights button is locked, at " << t;
       EXPECT_EQ((*r)["mb_IsBreak"], false) << "the brake is locked, at " << t;
-      if (!c.cameraIsItsOwn)
+      if (!c.cameraIsItsOwn) {
         EXPECT_EQ((*r)["iCameraCurrentView"], first["iCameraCurrentView"]) << "the camera button is locked, at " << t;
-      if (!c.acceleratorIsItsOwn)
+      }
+      if (!c.acceleratorIsItsOwn) {
         EXPECT_EQ((*r)["f_DiffInSpeed"], first["f_DiffInSpeed"]) << "the accelerator is locked, at " << t;
+      }
     }
   }
   // Its own control still works on each card, so the chain got to the end.
