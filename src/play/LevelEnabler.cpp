@@ -20,8 +20,9 @@
 
 namespace {
 
-constexpr std::array<std::string_view, 4> kDirectorCanvases = {"GamePlayUICanvas", "Catch-LeaveTrain", "PausePopUp",
-                                                               "RatePopUp"};
+// The tutorial card's OK goes to the director's router: only that one ends the tutorial.
+constexpr std::array<std::string_view, 5> kDirectorCanvases = {"GamePlayUICanvas", "Catch-LeaveTrain", "PausePopUp",
+                                                               "RatePopUp", "Instructions"};
 
 // The canvas an element sits on: its nearest ancestor with a canvas.
 const rh::GameObject* canvasOf(const rh::GameObject& element) {
