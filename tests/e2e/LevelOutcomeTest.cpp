@@ -38,11 +38,13 @@ std::string assetsWithLevel1(const fs::path& dir, const Record& info) {
   return "RAILHEAD_ASSETS=" + assets.string();
 }
 
-// A progress file as the level selection leaves it: level 1 is the one played.
+// A progress file as the level selection leaves it: level 1 is the one played,
+// by a player who has been through its tutorial.
 std::string progressFile(const fs::path& dir) {
   const std::string path = (dir / "prefs.db").string();
   auto store = rh::SqlitePreferences::open(path);
   store->setInt("CurrentLevel_Playerpref", 1);
+  store->setInt("TutorialComplete", 1);
   return path;
 }
 
