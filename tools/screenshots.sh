@@ -72,7 +72,7 @@ size() {  # name size scene seconds [script lines...]
     { cat "$work/$name.log"; exit 1; }
   echo "$out/$name.png"
 }
-size hud-2400x1080 2400x1080 Level1 24 "2 slider Accelerometer 1"
-size hud-1024x768 1024x768 Level1 24 "2 slider Accelerometer 1"
+size hud-2400x1080 2400x1080 Level1 24 "$done" "2 slider Accelerometer 1"
+size hud-1024x768 1024x768 Level1 24 "$done" "2 slider Accelerometer 1"
 size menu-2400x1080 2400x1080 GameUI 5 "0 log menu"
 size trains-1024x768 1024x768 TrainSelectionPage 4 "0 log trains"

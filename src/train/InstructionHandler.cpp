@@ -30,18 +30,21 @@ struct Card {
   Motion motion;
 };
 
-// The direction and reverse cards set their anchors too, so that their hand
-// lands by its control whichever card came before.
+// Each card anchors the hand where the interface anchors the control it
+// explains, so the hand stays on it whatever the screen's shape (the
+// reference screen's long side grows with the screen). The direction and
+// reverse cards set their anchors too, so that their hand lands by its
+// control whichever card came before.
 const Card kCards[] = {
     {Ins::NoInstruction, 0, std::nullopt, &InstructionHandler::NoInstructionPos, Motion::None},
     {Ins::Accelration, 0, Vec2(1, 0), &InstructionHandler::AcclerationPos, Motion::Acceleration},
-    {Ins::Break, 1, Vec2(1, 0), &InstructionHandler::BreakPos, Motion::Pulse},
+    {Ins::Break, 1, Vec2(0, 0), &InstructionHandler::BreakPos, Motion::Pulse},
     {Ins::CameraButton, 0, Vec2(1, 1), &InstructionHandler::CameraPos, Motion::Pulse},
     {Ins::Horn, 0, Vec2(0, 0), &InstructionHandler::HornPos, Motion::Pulse},
-    {Ins::Speed, 0, Vec2(0, 1), &InstructionHandler::SpeedIndicatorPos, Motion::None},
+    {Ins::Speed, 0, Vec2(0.5f, 1), &InstructionHandler::SpeedIndicatorPos, Motion::None},
     {Ins::XpPoints, 0, Vec2(0, 1), &InstructionHandler::KMPos, Motion::None},
     {Ins::TimeForLevels, 0, Vec2(0, 1), &InstructionHandler::TimePos, Motion::None},
-    {Ins::SpeedLimit, 0, Vec2(1, 0), &InstructionHandler::SpeedLimitPos, Motion::None},
+    {Ins::SpeedLimit, 0, Vec2(0.5f, 1), &InstructionHandler::SpeedLimitPos, Motion::None},
     {Ins::ChangeDirection, 1, Vec2(0.5f, 0), &InstructionHandler::ChangeDirectionPos, Motion::Slide},
     {Ins::Signals, std::nullopt, std::nullopt, &InstructionHandler::NoInstructionPos, Motion::None},
     {Ins::Reverse, 1, Vec2(0, 0), &InstructionHandler::ReversePos, Motion::None},

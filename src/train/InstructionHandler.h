@@ -31,14 +31,14 @@ class InstructionHandler : public rh::Component {
   // Where the hand stands for each card, as the anchored position of its
   // rectangle under the card's anchors (InstructionHandler.cpp has the table).
   rh::Vec3 AcclerationPos{-105, 400, 0};
-  rh::Vec3 BreakPos{-1145, 70, 0};
+  rh::Vec3 BreakPos{135, 70, 0};
   rh::Vec3 CameraPos{-160, -150, 0};
   rh::Vec3 HornPos{320, 50, 0};
   rh::Vec3 NoInstructionPos{-4000, -4000, 0};
-  rh::Vec3 SpeedIndicatorPos{590, -200, 0};
+  rh::Vec3 SpeedIndicatorPos{-50, -200, 0};
   rh::Vec3 KMPos{330, -150, 0};
   rh::Vec3 TimePos{175, -215, 0};
-  rh::Vec3 SpeedLimitPos{-515, 615, 0};
+  rh::Vec3 SpeedLimitPos{125, -185, 0};
   rh::Vec3 ChangeDirectionPos{120, 30, 0};
   rh::Vec3 ReversePos{140, 250, 0};
   // How low the hand slides down the accelerator lever, in reference units.

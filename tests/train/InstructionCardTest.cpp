@@ -77,14 +77,14 @@ TEST_F(InstructionCardTest, EachCardShowsItsTextItsHandAndOkOnlyWhereOkEndsIt) {
   };
   const Case cases[] = {
       {Ins::Accelration, "Drag this slider up to accelerate the train.", "HandPoint", {1, 0}, false},
-      {Ins::Break, "Touch and hold this button to stop the train.", "HandPress", {1, 0}, false},
+      {Ins::Break, "Touch and hold this button to stop the train.", "HandPress", {0, 0}, false},
       {Ins::CameraButton, "Tap this icon to change the Camera View.\n Touch and drag to change the angle.", "HandPoint",
        {1, 1}, false},
       {Ins::Horn, "Use this to blow the Horn at\nthe crossing and  earn 250 Coins.", "HandPoint", {0, 0}, true},
-      {Ins::Speed, "Monitor the speed of the train and stay\nwithin the speed limit.", "HandPoint", {0, 1}, true},
+      {Ins::Speed, "Monitor the speed of the train and stay\nwithin the speed limit.", "HandPoint", {0.5f, 1}, true},
       {Ins::XpPoints, "You can check distance Traveled here.", "HandPoint", {0, 1}, true},
       {Ins::TimeForLevels, "Reach the Station in time and get Coins.", "HandPoint", {0, 1}, true},
-      {Ins::SpeedLimit, "Watch out for the speed limit and drive \n responsibly.", "HandPoint", {1, 0}, true},
+      {Ins::SpeedLimit, "Watch out for the speed limit and drive \n responsibly.", "HandPoint", {0.5f, 1}, true},
       {Ins::Reverse, "Use this button to Forward/Reverse", "HandPress", {0, 0}, true},
   };
   for (const Case& c : cases) {
