@@ -33,7 +33,8 @@ std::vector<nlohmann::json> arrivals(const e2e::Run& run, const std::string& sce
 TEST(FrontEndFlow, FromTheTitleThroughTheMenusToLevel1AndHomeAgain) {
   const auto dir = e2e::tempDir() / "flow";
   std::filesystem::create_directories(dir);
-  const auto script = e2e::writeFile(dir / "flow.txt", R"(# a player's way to the first level and back
+  const auto script = e2e::writeFile(dir / "flow.txt", R"(# a player's way to the first level and back, its tutorial done before
+0.0  prefs TutorialComplete int 1
 3.0  click BTN_PLAY
 4.0  click BTN_ENDLESS
 5.5  click BTN_RIGHT_ARROW
