@@ -24,12 +24,17 @@ namespace rh {
 namespace {
 
 // The surface shaders, cut down by the variant's switches (see Variant).
-// Lighting from the sun and the sky alone is worked out per vertex and
-// passed on as one colour (VERTEX_LIT): on a software rasteriser every value
-// passed from the vertices costs triangle setup time and binning memory, and
-// the faces are flat-shaded anyway. Lamps, whose pools of light are smaller
-// than a face, and two-sided faces, lit from whichever side is seen, are lit
-// per pixel.
+// On a software rasteriser the pixel shader is most of a frame, so what can
+// be worked out per vertex is:
+// - the fog, from the vertex's distance: across one triangle the fog changes
+//   too little to see the difference, and a pixel no longer has to find its
+//   world position, its distance and an exponential;
+// - the light of the sun and the sky (VERTEX_LIT) on faces that are flat
+//   shaded and one-sided anyway;
+// - and so, on surfaces without a texture, the finished colour (SHADED): the
+//   pixel shader only writes what it is handed.
+// Lamps, whose pools of light are smaller than a face, and two-sided faces,
+// lit from whichever side is seen, are lit per pixel.
 constexpr const char* kSurfaceVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uViewProj;
@@ -45,7 +50,11 @@ uniform mat3 uNormalMatrix;
 #if COLORS
 layout(location = 2) in vec4 aColor;
 #endif
-#if VERTEX_LIT
+#if SHADED
+uniform vec4 uColor;
+uniform vec3 uEmission;
+out vec4 vShade;  // the finished colour
+#elif VERTEX_LIT
 out vec4 vShade;  // the vertex colour times its light
 #else
 #if LIT
@@ -54,6 +63,9 @@ out vec3 vNormal;
 #if COLORS
 out vec4 vColor;
 #endif
+#endif
+#if FOG_MODE != 0 && !SHADED
+out float vFog;
 #endif
 #if TEXTURED
 layout(location = 3) in vec2 aUv;
@@ -78,7 +90,21 @@ void main() {
 #else
   vec4 color = vec4(1.0);
 #endif
-#if VERTEX_LIT
+#if FOG_MODE != 0
+  float fog = fogFactor(length(w.xyz - uEye));
+#endif
+#if SHADED
+  vec4 base = uColor * color;
+#if LIT
+  vec3 c = shoulder(base.rgb * sunAndSky(normalize(normal))) + uEmission;
+#else
+  vec3 c = base.rgb + uEmission;
+#endif
+#if FOG_MODE != 0
+  c = mix(uFogColor, c, fog);
+#endif
+  vShade = vec4(c, base.a);
+#elif VERTEX_LIT
   vShade = vec4(color.rgb * sunAndSky(normalize(normal)), color.a);
 #else
 #if LIT
@@ -88,6 +114,9 @@ void main() {
   vColor = color;
 #endif
 #endif
+#if FOG_MODE != 0 && !SHADED
+  vFog = fog;
+#endif
 #if TEXTURED
   vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
 #endif
@@ -96,16 +125,20 @@ void main() {
 )";
 
 constexpr const char* kSurfaceFs = R"(
+#if SHADED
+in vec4 vShade;
+out vec4 fragColor;
+void main() { fragColor = vShade; }
+#else
 const int kMaxLamps = 8;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-#if NEEDS_WORLD
+#if LAMPS
 // The pixel's world position comes back from its depth instead of being
 // interpolated: every value passed from the vertices costs the single
 // threaded triangle setup time and memory for each triangle.
 uniform mat4 uInvViewProj;
 uniform vec4 uViewport;  // x, y, 2 / width, 2 / height
-uniform vec3 uEye;
 vec3 worldPosition() {
   vec4 ndc = vec4((gl_FragCoord.xy - uViewport.xy) * uViewport.zw - 1.0, gl_FragCoord.z * 2.0 - 1.0, 1.0);
   vec4 w = uInvViewProj * ndc;
@@ -122,6 +155,9 @@ in vec3 vNormal;
 in vec4 vColor;
 #endif
 #endif
+#if FOG_MODE != 0
+in float vFog;
+#endif
 #if LAMPS
 uniform int uLampCount;
 uniform vec4 uLampPosRange[kMaxLamps];
@@ -132,35 +168,10 @@ uniform vec4 uLampSpot[kMaxLamps];
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#if FOG_MODE != 0
-uniform vec3 uFogParams;  // density, start, end
-uniform vec3 uFogColor;
-#endif
 out vec4 fragColor;
 
-#if FOG_MODE != 0
-float fogFactor(float d) {
-#if FOG_MODE == 1
-  float span = uFogParams.z - uFogParams.y;
-  return span > 0.0 ? clamp((uFogParams.z - d) / span, 0.0, 1.0) : (d >= uFogParams.z ? 0.0 : 1.0);
-#elif FOG_MODE == 2
-  return exp(-uFogParams.x * d);
-#else
-  float x = uFogParams.x * d;
-  return exp(-x * x);
-#endif
-}
-#endif
-
-// A soft shoulder instead of a hard clip: a white roof in full sun keeps
-// its shading instead of flattening into one white patch.
-vec3 shoulder(vec3 c) {
-  vec3 over = max(c - 0.8, 0.0);
-  return min(c, 0.8) + over / (1.0 + over * 5.0);
-}
-
 void main() {
-#if NEEDS_WORLD
+#if LAMPS
   vec3 world = worldPosition();
 #endif
   vec4 base = uColor;
@@ -200,14 +211,16 @@ void main() {
 #endif
   c += uEmission;
 #if FOG_MODE != 0
-  c = mix(uFogColor, c, fogFactor(length(world - uEye)));
+  c = mix(uFogColor, c, vFog);
 #endif
   fragColor = vec4(c, base.a);
 }
+#endif
 )";
 
-// The light of the sun and the sky on a unit normal, for whichever stage lights.
-constexpr const char* kSunAndSky = R"(
+// What both stages may use: the light of the sun and the sky on a unit
+// normal, the fog, and the soft shoulder that keeps bright colours shaded.
+constexpr const char* kSurfaceCommon = R"(
 #if LIT
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
@@ -217,6 +230,29 @@ vec3 sunAndSky(vec3 n) {
   return uAmbient * mix(0.7, 1.15, 0.5 + 0.5 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0);
 }
 #endif
+#if FOG_MODE != 0
+uniform vec3 uEye;
+uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uFogColor;
+// How much of a surface at distance `d` the fog leaves to see.
+float fogFactor(float d) {
+#if FOG_MODE == 1
+  float span = uFogParams.z - uFogParams.y;
+  return span > 0.0 ? clamp((uFogParams.z - d) / span, 0.0, 1.0) : (d >= uFogParams.z ? 0.0 : 1.0);
+#elif FOG_MODE == 2
+  return exp(-uFogParams.x * d);
+#else
+  float x = uFogParams.x * d;
+  return exp(-x * x);
+#endif
+}
+#endif
+// A soft shoulder instead of a hard clip: a white roof in full sun keeps
+// its shading instead of flattening into one white patch.
+vec3 shoulder(vec3 c) {
+  vec3 over = max(c - 0.8, 0.0);
+  return min(c, 0.8) + over / (1.0 + over * 5.0);
+}
 )";
 
 constexpr const char* kSkyVs = R"(#version 330 core
@@ -396,18 +432,17 @@ unsigned uploadIndices(const MeshData& m, int& count) {
 
 std::string variantSource(const char* body, bool worldSpace, bool lit, bool vertexLit, bool colors, bool textured,
                           bool lamps, int fogMode) {
-  const bool needsWorld = fogMode != 0 || lamps;
   std::string s = "#version 330 core\n";
   auto define = [&s](const char* name, int v) { s += "#define " + std::string(name) + " " + std::to_string(v) + "\n"; };
   define("WORLD_SPACE", worldSpace);
   define("LIT", lit);
   define("VERTEX_LIT", lit && vertexLit);
+  define("SHADED", !textured && !lamps && (!lit || vertexLit));
   define("COLORS", colors);
   define("TEXTURED", textured);
   define("LAMPS", lamps);
   define("FOG_MODE", fogMode);
-  define("NEEDS_WORLD", needsWorld);
-  return s + kSunAndSky + body;
+  return s + kSurfaceCommon + body;
 }
 
 }  // namespace
