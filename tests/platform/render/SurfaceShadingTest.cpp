@@ -42,11 +42,11 @@ class SurfaceShadingTest : public ::testing::Test {
     settings->fogColor = {0.2f, 0.4f, 0.6f, 1};
   }
   enum class Kind { Single, Batched, Geometry };
-  // A wide white slab whose near face is `distance` ahead of the camera.
-  GameObject& slab(float distance, Kind kind, MaterialPtr material) {
+  // A white slab `size` across whose near face is `distance` ahead of the camera.
+  GameObject& slab(float distance, Kind kind, MaterialPtr material, float size = 40) {
     GameObject& o = world.createObject("slab");
     o.transform().setPosition({0, 0, distance + 0.5f});
-    o.transform().setLocalScale({40, 40, 1});
+    o.transform().setLocalScale({size, size, 1});
     if (kind == Kind::Geometry) {
       o.addComponent<StaticGeometry>(*cube, std::move(material));
     } else {
@@ -103,7 +103,9 @@ TEST_F(SurfaceShadingTest, FogFollowsTheDistanceInEveryProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (r) world.destroy(*r);
-    r = &slab(kDistance, c.kind, unlitWhite());
+    // Small, so its corners are as far away as its middle: the fog is
+    // worked out at the vertices.
+    r = &slab(kDistance, c.kind, unlitWhite(), 2);
     settings->fogMode = c.mode;
     camera->viewport = c.viewport;
     const Rgb got = middle();
