@@ -38,14 +38,18 @@ namespace {
 constexpr const char* kSurfaceVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uViewProj;
-#if !WORLD_SPACE
+#if INSTANCED
+// Many copies of one mesh in one draw, each placed by its own matrices.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+#define uModel aModel
+#define uNormalMatrix aNormalMatrix
+#elif !WORLD_SPACE
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 #endif
 #if LIT
 layout(location = 1) in vec3 aNormal;
-#if !WORLD_SPACE
-uniform mat3 uNormalMatrix;
-#endif
 #endif
 #if COLORS
 layout(location = 2) in vec4 aColor;
@@ -430,11 +434,12 @@ unsigned uploadIndices(const MeshData& m, int& count) {
   return iw.upload(count);
 }
 
-std::string variantSource(const char* body, bool worldSpace, bool lit, bool vertexLit, bool colors, bool textured,
-                          bool lamps, int fogMode) {
+std::string variantSource(const char* body, bool worldSpace, bool instanced, bool lit, bool vertexLit, bool colors,
+                          bool textured, bool lamps, int fogMode) {
   std::string s = "#version 330 core\n";
   auto define = [&s](const char* name, int v) { s += "#define " + std::string(name) + " " + std::to_string(v) + "\n"; };
   define("WORLD_SPACE", worldSpace);
+  define("INSTANCED", instanced);
   define("LIT", lit);
   define("VERTEX_LIT", lit && vertexLit);
   define("SHADED", !textured && !lamps && (!lit || vertexLit));
@@ -453,6 +458,7 @@ GlSceneRenderer::~GlSceneRenderer() {
   for (auto& [k, g] : geometry_) release(g);
   for (auto& [k, vao] : sharedVaos_) glDeleteVertexArrays(1, &vao);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool GlSceneRenderer::init(std::string& error) {
@@ -481,10 +487,10 @@ GlSceneRenderer::Surface* GlSceneRenderer::surfaceFor(const Variant& v) {
   if (it != surfaces_.end()) return it->second.get();
   auto s = std::make_unique<Surface>();
   s->variant = v;
-  const std::string vs =
-      variantSource(kSurfaceVs, v.worldSpace, v.lit, v.vertexLit, v.colors, v.textured, v.lamps, v.fogMode);
-  const std::string fs =
-      variantSource(kSurfaceFs, v.worldSpace, v.lit, v.vertexLit, v.colors, v.textured, v.lamps, v.fogMode);
+  const std::string vs = variantSource(kSurfaceVs, v.worldSpace, v.instanced, v.lit, v.vertexLit, v.colors, v.textured,
+                                       v.lamps, v.fogMode);
+  const std::string fs = variantSource(kSurfaceFs, v.worldSpace, v.instanced, v.lit, v.vertexLit, v.colors, v.textured,
+                                       v.lamps, v.fogMode);
   if (!s->program.build(vs, fs, error_)) {
     Log::error("a surface shader does not build: " + error_);
     surfaces_[v.key()] = nullptr;  // not tried again
@@ -836,6 +842,72 @@ void GlSceneRenderer::drawSky(const Camera& camera, float aspect, const Material
   boundMaterial_ = nullptr;  // the surface programs' state is untouched, but the cull setting is not
 }
 
+namespace {
+constexpr size_t kInstanceFloats = 16 + 9;  // a model matrix, then its normal matrix
+}  // namespace
+
+void GlSceneRenderer::groupInstances(size_t firstTransparent) {
+  groupOf_.assign(items_.size(), -1);
+  groups_.clear();
+  instanceData_.clear();
+  struct Key {
+    const MeshData* mesh;
+    const Material* material;
+    bool mirrored;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.material) << 1) ^ (k.mirrored ? 7 : 0);
+    }
+  };
+  std::unordered_map<Key, size_t, KeyHash> leaders;  // key -> item index of the nearest
+  std::vector<std::vector<size_t>> members;
+  // Blended items keep their own draws: their order is what blends them right.
+  for (size_t i = 0; i < firstTransparent; ++i) {
+    const DrawItem& d = items_[i];
+    if (!d.renderer) continue;
+    const Key key{d.renderer->mesh.get(), d.material, d.mirrored};
+    auto [it, added] = leaders.emplace(key, i);
+    if (added) continue;
+    const size_t leader = it->second;
+    if (groupOf_[leader] < 0) {
+      groupOf_[leader] = static_cast<int>(members.size());
+      members.push_back({leader});
+    }
+    members[static_cast<size_t>(groupOf_[leader])].push_back(i);
+    groupOf_[i] = -2;
+  }
+  for (const auto& group : members) {
+    groups_.push_back({instanceData_.size() / kInstanceFloats, group.size()});
+    for (size_t i : group) {
+      const Mat4& model = items_[i].model;
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+      instanceData_.insert(instanceData_.end(), &model[0][0], &model[0][0] + 16);
+      instanceData_.insert(instanceData_.end(), &normal[0][0], &normal[0][0] + 9);
+    }
+  }
+  if (groups_.empty()) return;
+  if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
+}
+
+// The per-instance matrices of `group` on the bound vertex array, locations
+// 4-7 (model) and 8-10 (normal matrix).
+void GlSceneRenderer::pointInstances(const InstanceGroup& group) {
+  constexpr auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+  const size_t base = group.first * kInstanceFloats * sizeof(float);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint c = 0; c < 7; ++c) {
+    const size_t offset = base + (c < 4 ? c * 4 : 16 + (c - 4) * 3) * sizeof(float);
+    glEnableVertexAttribArray(4 + c);
+    glVertexAttribPointer(4 + c, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(4 + c, 1);
+  }
+}
+
 void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera, Vec2 size) {
   const Rect r = camera.pixelRect(size);
   const int x = static_cast<int>(std::lround(r.x)), w = static_cast<int>(std::lround(r.width));
@@ -899,8 +971,11 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   glCullFace(GL_BACK);
   bool drawSkyHere = sky && camera.clearMode == ClearMode::Sky;
   bool mirrored = false;
+  groupInstances(firstTransparent);
   for (size_t i = 0; i < items_.size(); ++i) {
     const DrawItem& d = items_[i];
+    if (groupOf_[i] == -2) continue;  // drawn with the nearest of its kind
+    const InstanceGroup* group = groupOf_[i] >= 0 ? &groups_[static_cast<size_t>(groupOf_[i])] : nullptr;
     if (i == firstTransparent) {
       if (drawSkyHere) {
         drawSky(camera, aspect, *sky, lights, *settings);
@@ -924,6 +999,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     const unsigned texture = g->format.uvs ? textureOf(m) : 0;
     Variant v;
     v.worldSpace = d.batch != nullptr;
+    v.instanced = group != nullptr;
     v.lit = !m.unlit() && g->format.normals;
     v.colors = g->format.colors;
     v.textured = texture != 0;
@@ -941,7 +1017,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     if (d.geometry) {
       s->program.set("uModel", d.model * g->positionScale);
       if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
-    } else if (!d.batch) {
+    } else if (!d.batch && !group) {
       s->program.set("uModel", d.model);
       if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
     }
@@ -949,9 +1025,17 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       bindGeometry(*g);
     else
       bindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
+    if (group) {
+      pointInstances(*group);
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType, nullptr, static_cast<GLsizei>(group->count));
+      // The mesh's vertex array is drawn alone too: it must not read instances then.
+      for (GLuint c = 4; c < 11; ++c) glDisableVertexAttribArray(c);
+      stats_.triangles += static_cast<size_t>(g->indexCount / 3) * group->count;
+    } else {
+      glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
+      stats_.triangles += static_cast<size_t>(g->indexCount / 3);
+    }
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<size_t>(g->indexCount / 3);
     if (d.batch) ++stats_.batches;
   }
   if (drawSkyHere) drawSky(camera, aspect, *sky, lights, *settings);
