@@ -2,12 +2,14 @@
 // machine has (Mesa's llvmpipe in CI, through SDL_VIDEODRIVER=offscreen when
 // there is no display), for objects of 100 triangles each, lit by a sun with
 // fog and a sky. Frames follow each other as in the game's loop, so the GPU
-// may draw one frame while the next is being prepared.
+// may draw one frame while the next is being prepared. Moving objects move
+// every frame; copies of one mesh in one material are drawn together.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/assets/MeshBuilders.h"
 #include "platform/engine/Log.h"
@@ -102,7 +104,16 @@ void runFrames(benchmark::State& state, Layout layout, bool isStatic) {
     buildLine(world, objects);
   for (int i = 0; i < 3; ++i) world.tick(1.f / 60.f);  // batches merged, buffers uploaded
   render.finishFrame();
-  for (auto _ : state) world.tick(1.f / 60.f);
+  std::vector<MeshRenderer*> moving;
+  if (!isStatic)
+    for (MeshRenderer* r : world.componentsOfType<MeshRenderer>()) moving.push_back(r);
+  float t = 0;
+  for (auto _ : state) {
+    t += 1.f / 60.f;
+    for (size_t i = 0; i < moving.size(); ++i)
+      moving[i]->transform().setEulerAngles({0, t * 90.f + static_cast<float>(i), 0});
+    world.tick(1.f / 60.f);
+  }
   render.finishFrame();
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["drawnTriangles"] = static_cast<double>(render.stats().triangles);
@@ -115,7 +126,7 @@ void BM_FrameStaticObjectsAlongTheLine(benchmark::State& state) { runFrames(stat
 
 // 2,000 objects make the 200,000 triangles of a busy level; 500 a quiet one.
 BENCHMARK(BM_FrameStaticObjectsInView)->Arg(2000)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
-BENCHMARK(BM_FrameMovingObjectsInView)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
+BENCHMARK(BM_FrameMovingObjectsInView)->Arg(2000)->Arg(100)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 BENCHMARK(BM_FrameStaticObjectsAlongTheLine)->Arg(2000)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3.0);
 
 }  // namespace

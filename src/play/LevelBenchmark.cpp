@@ -1,10 +1,16 @@
 #include "play/LevelBenchmark.h"
 
 #include <sys/resource.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/GlobalVariables.h"
 #include "play/GamePlayManager.h"
@@ -26,6 +32,41 @@ long peakMemoryKiB() {
   return u.ru_maxrss;  // KiB on Linux
 }
 
+// Seconds since this process was started, from the kernel's record of it
+// (clock ticks since boot, so good to a hundredth of a second): the time the
+// loader and the libraries take before main counts too.
+double secondsSinceLaunch() {
+  std::ifstream in("/proc/self/stat");
+  std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return -1;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  // Field 22 of the line is the start time; the text after the name starts at field 3.
+  for (int i = 3; i <= 22 && fields >> field; ++i) {
+  }
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
+}
+
+// CPU seconds used so far by the whole process (every thread of the
+// rasteriser too) or by the calling thread alone.
+double cpuSeconds(int who) {
+  rusage u{};
+  getrusage(who, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  const auto k = static_cast<size_t>(p * static_cast<double>(values.size() - 1) + 0.5);
+  std::nth_element(values.begin(), values.begin() + static_cast<long>(k), values.end());
+  return values[k];
+}
+
 }  // namespace
 
 int runLevelBenchmark(rh::App& app) {
@@ -44,23 +85,32 @@ int runLevelBenchmark(rh::App& app) {
   long frames = 0;
   double simTime = 0;
   int maxSpeed = 0;
-  double triangles = 0, drawCalls = 0;
+  double triangles = 0, drawCalls = 0, scale = 0;
   const rh::RenderSystem* render = rh::RenderSystem::of(world);
+  double firstFrameAfterLaunch = -1;
+  std::vector<double> frameSeconds;
+  frameSeconds.reserve(static_cast<size_t>(simulated / dt) + 1);
   const auto runStart = Clock::now();
+  const double cpuStart = cpuSeconds(RUSAGE_SELF), mainCpuStart = cpuSeconds(RUSAGE_THREAD);
   while (simTime < simulated && !world.quitRequested()) {
     if (GamePlayManager* gm = GamePlayManager::Instance())
       if (rh::Slider* s = gm->_gAccelSlider.get()) s->setValue(s->maxValue);
+    const auto frameStart = Clock::now();
     world.tick(dt);
+    frameSeconds.push_back(secondsSince(frameStart));
+    if (frames == 0) firstFrameAfterLaunch = secondsSinceLaunch();
     simTime += dt;
     ++frames;
     if (render) {
       triangles += static_cast<double>(render->stats().triangles);
       drawCalls += static_cast<double>(render->stats().drawCalls);
+      scale += render->stats().renderScale;
     }
     if (TrainMovementScript* t = TrainMovementScript::Instance())
       maxSpeed = std::max(maxSpeed, static_cast<int>(t->m_fTrainSpeed));
   }
   const double runSeconds = secondsSince(runStart);
+  const double cpu = cpuSeconds(RUSAGE_SELF) - cpuStart, mainCpu = cpuSeconds(RUSAGE_THREAD) - mainCpuStart;
   rh::Log::setEchoToStderr(true);
 
   std::printf("scene           %s (%s)\n", scene.c_str(), windowed ? "window" : "headless");
@@ -68,9 +118,24 @@ int runLevelBenchmark(rh::App& app) {
   std::printf("simulated       %.1f s in %.2f s of real time: %.1fx real time\n", simTime, runSeconds,
               simTime / runSeconds);
   std::printf("frames          %ld, %.1f per second\n", frames, frames / runSeconds);
+  // The first second holds the one-off work of a new scene (shaders, uploads).
+  const size_t settled = std::min(frameSeconds.size(), static_cast<size_t>(1.0 / dt));
+  const std::vector<double> steady(frameSeconds.begin() + static_cast<long>(settled), frameSeconds.end());
+  if (!steady.empty()) {
+    std::printf("frame time      p50 %.2f ms, p99 %.2f ms, worst %.2f ms (after the first second)\n",
+                percentile(steady, 0.5) * 1000.0, percentile(steady, 0.99) * 1000.0,
+                *std::max_element(steady.begin(), steady.end()) * 1000.0);
+  }
+  if (frames > 0)
+    std::printf("CPU per frame   %.2f ms, %.2f ms of it on the main thread\n", cpu * 1000.0 / static_cast<double>(frames),
+                mainCpu * 1000.0 / static_cast<double>(frames));
+  if (firstFrameAfterLaunch >= 0) std::printf("first frame     %.0f ms after launch\n", firstFrameAfterLaunch * 1000.0);
   if (render && frames > 0)
     std::printf("drawn           %.0f triangles in %.0f draw calls per frame\n", triangles / static_cast<double>(frames),
                 drawCalls / static_cast<double>(frames));
+  if (render && frames > 0)
+    std::printf("render scale    %.0f%% on average, %.0f%% at the end\n", scale * 100.0 / static_cast<double>(frames),
+                render->stats().renderScale * 100.0);
   std::printf("top speed       %d\n", maxSpeed);
   std::printf("peak memory     %.1f MB\n", peakMemoryKiB() / 1024.0);
   std::printf("state at end    %s\n", enumName(GlobalVariables::mGameState).c_str());

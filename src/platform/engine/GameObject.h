@@ -36,6 +36,9 @@ class GameObject {
   void setActive(bool active);
   // True from the moment it is destroyed: handles to it already read as null.
   bool isDestroyed() const { return destroying_; }
+  // Built by an asynchronous scene load that has not finished: not found by
+  // name or type until the scene is activated.
+  bool isSuspended() const { return suspended_; }
 
   Transform& transform() { return transform_; }
   const Transform& transform() const { return transform_; }

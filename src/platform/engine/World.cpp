@@ -102,6 +102,7 @@ void World::attachComponent(GameObject& object, Component& c) {
     c.destroying_ = true;
     return;
   }
+  for (auto& [type, types] : typeIndexes_) types->offer(c);
   if (batchDepth_ > 0 || object.suspended_)
     batchPending_.push_back(&c);
   else
@@ -171,6 +172,7 @@ bool World::isKeptAlive(const GameObject& object) const {
 void World::markDestroying(GameObject& o) {
   if (o.destroying_) return;
   o.destroying_ = true;
+  markTypeIndexesStale();
   for (auto& c : o.components_) {
     c->destroying_ = true;
     cancelAllInvokes(*c);
@@ -184,6 +186,7 @@ void World::destroy(GameObject& object) { markDestroying(object); }
 void World::destroy(Component& component) {
   if (component.destroying_) return;
   component.destroying_ = true;
+  markTypeIndexesStale();
   cancelAllInvokes(component);
   componentDestroyQueue_.push_back(&component);
 }
@@ -343,6 +346,8 @@ void World::flushDestroyed() {
     for (auto& c : o->components_) finish(*c);
 
   auto isGone = [](Component* c) { return c->destroying_; };
+  for (auto& [type, index] : typeIndexes_)
+    if (index->stale) index->dropDestroyed();
   for (auto* list : {&live_, &fixedUpdates_, &updates_, &lateUpdates_})
     list->erase(std::remove_if(list->begin(), list->end(), isGone), list->end());
   pendingStart_.erase(std::remove_if(pendingStart_.begin(), pendingStart_.end(), isGone), pendingStart_.end());

@@ -27,6 +27,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -129,6 +130,14 @@ class World {
   std::vector<GameObject*> rootObjects() const;
   size_t objectCount() const { return objects_.size(); }
   size_t componentCount() const { return live_.size(); }
+  // Every component that is a T, in creation order, inactive ones and those
+  // of an asynchronous load still being built too; one that is destroyed
+  // drops out at once. The list is kept as components come and go, so a
+  // system walking it every frame pays nothing for the objects that are not a
+  // T (the first call for a type looks through what is there already). Good
+  // until the next component is added or destroyed.
+  template <class T>
+  const std::vector<T*>& componentsOfType() const;
 
   // Inside a batch, onCreate/onEnable wait until the batch ends, so that a
   // builder can set every field first. Scene builds run in a batch.
@@ -250,6 +259,27 @@ class World {
   void activateAsyncScene();
   template <class Fn>
   void forEachRunnable(const std::vector<Component*>& list, Fn&& fn);
+  // The components of one type, for componentsOfType.
+  struct TypeIndex {
+    virtual ~TypeIndex() = default;
+    virtual void offer(Component& c) = 0;
+    virtual void dropDestroyed() = 0;
+    bool stale = false;  // a member may have been destroyed since the last drop
+  };
+  template <class T>
+  struct TypeIndexOf final : TypeIndex {
+    std::vector<T*> members;
+    void offer(Component& c) override {
+      if (auto* t = dynamic_cast<T*>(&c)) members.push_back(t);
+    }
+    void dropDestroyed() override {
+      std::erase_if(members, [](const T* t) { return t->isDestroyed(); });
+      stale = false;
+    }
+  };
+  void markTypeIndexesStale() {
+    for (auto& [type, index] : typeIndexes_) index->stale = true;
+  }
   bool findable(const GameObject& o, bool includeInactive) const {
     return !o.destroying_ && !o.suspended_ && (includeInactive || o.activeInHierarchy_);
   }
@@ -271,6 +301,7 @@ class World {
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   bool flushing_ = false;
+  mutable std::unordered_map<std::type_index, std::unique_ptr<TypeIndex>> typeIndexes_;
 
   FrameTime time_;
   double fixedAccumulator_ = 0;
@@ -311,6 +342,20 @@ T* World::findObjectOfType(bool includeInactive) const {
         if (auto* t = dynamic_cast<T*>(c.get())) return t;
   }
   return nullptr;
+}
+
+template <class T>
+const std::vector<T*>& World::componentsOfType() const {
+  std::unique_ptr<TypeIndex>& slot = typeIndexes_[std::type_index(typeid(T))];
+  if (!slot) {
+    auto index = std::make_unique<TypeIndexOf<T>>();
+    for (Component* c : live_)
+      if (!c->isDestroyed()) index->offer(*c);
+    slot = std::move(index);
+  }
+  auto& index = static_cast<TypeIndexOf<T>&>(*slot);
+  if (index.stale) index.dropDestroyed();
+  return index.members;
 }
 
 template <class T>

@@ -17,6 +17,8 @@ void GlFrameTarget::release() {
   drawn_ = false;
 }
 
+unsigned GlFrameTarget::framebuffer() const { return fbo_; }
+
 bool GlFrameTarget::begin(int width, int height) {
   if (width <= 0 || height <= 0) return false;
   if (!fbo_ || width != width_ || height != height_) {
@@ -45,12 +47,12 @@ bool GlFrameTarget::begin(int width, int height) {
   return true;
 }
 
-void GlFrameTarget::present() {
+void GlFrameTarget::copyTo(unsigned fbo, int width, int height, bool smooth) const {
   if (!fbo_) return;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, smooth ? GL_LINEAR : GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
 }
 
 std::vector<uint8_t> GlFrameTarget::read(int& width, int& height) const {

@@ -24,28 +24,41 @@ namespace rh {
 namespace {
 
 // The surface shaders, cut down by the variant's switches (see Variant).
-// Lighting from the sun and the sky alone is worked out per vertex and
-// passed on as one colour (VERTEX_LIT): on a software rasteriser every value
-// passed from the vertices costs triangle setup time and binning memory, and
-// the faces are flat-shaded anyway. Lamps, whose pools of light are smaller
-// than a face, and two-sided faces, lit from whichever side is seen, are lit
-// per pixel.
+// On a software rasteriser the pixel shader is most of a frame, so what can
+// be worked out per vertex is:
+// - the fog, from the vertex's distance: across one triangle the fog changes
+//   too little to see the difference, and a pixel no longer has to find its
+//   world position, its distance and an exponential;
+// - the light of the sun and the sky (VERTEX_LIT) on faces that are flat
+//   shaded and one-sided anyway;
+// - and so, on surfaces without a texture, the finished colour (SHADED): the
+//   pixel shader only writes what it is handed.
+// Lamps, whose pools of light are smaller than a face, and two-sided faces,
+// lit from whichever side is seen, are lit per pixel.
 constexpr const char* kSurfaceVs = R"(
 layout(location = 0) in vec3 aPos;
 uniform mat4 uViewProj;
-#if !WORLD_SPACE
+#if INSTANCED
+// Many copies of one mesh in one draw, each placed by its own matrices.
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+#define uModel aModel
+#define uNormalMatrix aNormalMatrix
+#elif !WORLD_SPACE
 uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
 #endif
 #if LIT
 layout(location = 1) in vec3 aNormal;
-#if !WORLD_SPACE
-uniform mat3 uNormalMatrix;
-#endif
 #endif
 #if COLORS
 layout(location = 2) in vec4 aColor;
 #endif
-#if VERTEX_LIT
+#if SHADED
+uniform vec4 uColor;
+uniform vec3 uEmission;
+out vec4 vShade;  // the finished colour
+#elif VERTEX_LIT
 out vec4 vShade;  // the vertex colour times its light
 #else
 #if LIT
@@ -54,6 +67,9 @@ out vec3 vNormal;
 #if COLORS
 out vec4 vColor;
 #endif
+#endif
+#if FOG_MODE != 0 && !SHADED
+out float vFog;
 #endif
 #if TEXTURED
 layout(location = 3) in vec2 aUv;
@@ -78,7 +94,21 @@ void main() {
 #else
   vec4 color = vec4(1.0);
 #endif
-#if VERTEX_LIT
+#if FOG_MODE != 0
+  float fog = fogFactor(length(w.xyz - uEye));
+#endif
+#if SHADED
+  vec4 base = uColor * color;
+#if LIT
+  vec3 c = shoulder(base.rgb * sunAndSky(normalize(normal))) + uEmission;
+#else
+  vec3 c = base.rgb + uEmission;
+#endif
+#if FOG_MODE != 0
+  c = mix(uFogColor, c, fog);
+#endif
+  vShade = vec4(c, base.a);
+#elif VERTEX_LIT
   vShade = vec4(color.rgb * sunAndSky(normalize(normal)), color.a);
 #else
 #if LIT
@@ -88,6 +118,9 @@ void main() {
   vColor = color;
 #endif
 #endif
+#if FOG_MODE != 0 && !SHADED
+  vFog = fog;
+#endif
 #if TEXTURED
   vUv = aUv * uUvScaleOffset.xy + uUvScaleOffset.zw;
 #endif
@@ -96,16 +129,20 @@ void main() {
 )";
 
 constexpr const char* kSurfaceFs = R"(
+#if SHADED
+in vec4 vShade;
+out vec4 fragColor;
+void main() { fragColor = vShade; }
+#else
 const int kMaxLamps = 8;
 uniform vec4 uColor;
 uniform vec3 uEmission;
-#if NEEDS_WORLD
+#if LAMPS
 // The pixel's world position comes back from its depth instead of being
 // interpolated: every value passed from the vertices costs the single
 // threaded triangle setup time and memory for each triangle.
 uniform mat4 uInvViewProj;
 uniform vec4 uViewport;  // x, y, 2 / width, 2 / height
-uniform vec3 uEye;
 vec3 worldPosition() {
   vec4 ndc = vec4((gl_FragCoord.xy - uViewport.xy) * uViewport.zw - 1.0, gl_FragCoord.z * 2.0 - 1.0, 1.0);
   vec4 w = uInvViewProj * ndc;
@@ -122,6 +159,9 @@ in vec3 vNormal;
 in vec4 vColor;
 #endif
 #endif
+#if FOG_MODE != 0
+in float vFog;
+#endif
 #if LAMPS
 uniform int uLampCount;
 uniform vec4 uLampPosRange[kMaxLamps];
@@ -132,35 +172,10 @@ uniform vec4 uLampSpot[kMaxLamps];
 in vec2 vUv;
 uniform sampler2D uTex;
 #endif
-#if FOG_MODE != 0
-uniform vec3 uFogParams;  // density, start, end
-uniform vec3 uFogColor;
-#endif
 out vec4 fragColor;
 
-#if FOG_MODE != 0
-float fogFactor(float d) {
-#if FOG_MODE == 1
-  float span = uFogParams.z - uFogParams.y;
-  return span > 0.0 ? clamp((uFogParams.z - d) / span, 0.0, 1.0) : (d >= uFogParams.z ? 0.0 : 1.0);
-#elif FOG_MODE == 2
-  return exp(-uFogParams.x * d);
-#else
-  float x = uFogParams.x * d;
-  return exp(-x * x);
-#endif
-}
-#endif
-
-// A soft shoulder instead of a hard clip: a white roof in full sun keeps
-// its shading instead of flattening into one white patch.
-vec3 shoulder(vec3 c) {
-  vec3 over = max(c - 0.8, 0.0);
-  return min(c, 0.8) + over / (1.0 + over * 5.0);
-}
-
 void main() {
-#if NEEDS_WORLD
+#if LAMPS
   vec3 world = worldPosition();
 #endif
   vec4 base = uColor;
@@ -200,14 +215,16 @@ void main() {
 #endif
   c += uEmission;
 #if FOG_MODE != 0
-  c = mix(uFogColor, c, fogFactor(length(world - uEye)));
+  c = mix(uFogColor, c, vFog);
 #endif
   fragColor = vec4(c, base.a);
 }
+#endif
 )";
 
-// The light of the sun and the sky on a unit normal, for whichever stage lights.
-constexpr const char* kSunAndSky = R"(
+// What both stages may use: the light of the sun and the sky on a unit
+// normal, the fog, and the soft shoulder that keeps bright colours shaded.
+constexpr const char* kSurfaceCommon = R"(
 #if LIT
 uniform vec3 uAmbient;
 uniform vec3 uSunDir;
@@ -217,6 +234,29 @@ vec3 sunAndSky(vec3 n) {
   return uAmbient * mix(0.7, 1.15, 0.5 + 0.5 * n.y) + uSunColor * max(dot(n, -uSunDir), 0.0);
 }
 #endif
+#if FOG_MODE != 0
+uniform vec3 uEye;
+uniform vec3 uFogParams;  // density, start, end
+uniform vec3 uFogColor;
+// How much of a surface at distance `d` the fog leaves to see.
+float fogFactor(float d) {
+#if FOG_MODE == 1
+  float span = uFogParams.z - uFogParams.y;
+  return span > 0.0 ? clamp((uFogParams.z - d) / span, 0.0, 1.0) : (d >= uFogParams.z ? 0.0 : 1.0);
+#elif FOG_MODE == 2
+  return exp(-uFogParams.x * d);
+#else
+  float x = uFogParams.x * d;
+  return exp(-x * x);
+#endif
+}
+#endif
+// A soft shoulder instead of a hard clip: a white roof in full sun keeps
+// its shading instead of flattening into one white patch.
+vec3 shoulder(vec3 c) {
+  vec3 over = max(c - 0.8, 0.0);
+  return min(c, 0.8) + over / (1.0 + over * 5.0);
+}
 )";
 
 constexpr const char* kSkyVs = R"(#version 330 core
@@ -394,20 +434,20 @@ unsigned uploadIndices(const MeshData& m, int& count) {
   return iw.upload(count);
 }
 
-std::string variantSource(const char* body, bool worldSpace, bool lit, bool vertexLit, bool colors, bool textured,
-                          bool lamps, int fogMode) {
-  const bool needsWorld = fogMode != 0 || lamps;
+std::string variantSource(const char* body, bool worldSpace, bool instanced, bool lit, bool vertexLit, bool colors,
+                          bool textured, bool lamps, int fogMode) {
   std::string s = "#version 330 core\n";
   auto define = [&s](const char* name, int v) { s += "#define " + std::string(name) + " " + std::to_string(v) + "\n"; };
   define("WORLD_SPACE", worldSpace);
+  define("INSTANCED", instanced);
   define("LIT", lit);
   define("VERTEX_LIT", lit && vertexLit);
+  define("SHADED", !textured && !lamps && (!lit || vertexLit));
   define("COLORS", colors);
   define("TEXTURED", textured);
   define("LAMPS", lamps);
   define("FOG_MODE", fogMode);
-  define("NEEDS_WORLD", needsWorld);
-  return s + kSunAndSky + body;
+  return s + kSurfaceCommon + body;
 }
 
 }  // namespace
@@ -418,6 +458,7 @@ GlSceneRenderer::~GlSceneRenderer() {
   for (auto& [k, g] : geometry_) release(g);
   for (auto& [k, vao] : sharedVaos_) glDeleteVertexArrays(1, &vao);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool GlSceneRenderer::init(std::string& error) {
@@ -446,10 +487,10 @@ GlSceneRenderer::Surface* GlSceneRenderer::surfaceFor(const Variant& v) {
   if (it != surfaces_.end()) return it->second.get();
   auto s = std::make_unique<Surface>();
   s->variant = v;
-  const std::string vs =
-      variantSource(kSurfaceVs, v.worldSpace, v.lit, v.vertexLit, v.colors, v.textured, v.lamps, v.fogMode);
-  const std::string fs =
-      variantSource(kSurfaceFs, v.worldSpace, v.lit, v.vertexLit, v.colors, v.textured, v.lamps, v.fogMode);
+  const std::string vs = variantSource(kSurfaceVs, v.worldSpace, v.instanced, v.lit, v.vertexLit, v.colors, v.textured,
+                                       v.lamps, v.fogMode);
+  const std::string fs = variantSource(kSurfaceFs, v.worldSpace, v.instanced, v.lit, v.vertexLit, v.colors, v.textured,
+                                       v.lamps, v.fogMode);
   if (!s->program.build(vs, fs, error_)) {
     Log::error("a surface shader does not build: " + error_);
     surfaces_[v.key()] = nullptr;  // not tried again
@@ -801,6 +842,72 @@ void GlSceneRenderer::drawSky(const Camera& camera, float aspect, const Material
   boundMaterial_ = nullptr;  // the surface programs' state is untouched, but the cull setting is not
 }
 
+namespace {
+constexpr size_t kInstanceFloats = 16 + 9;  // a model matrix, then its normal matrix
+}  // namespace
+
+void GlSceneRenderer::groupInstances(size_t firstTransparent) {
+  groupOf_.assign(items_.size(), -1);
+  groups_.clear();
+  instanceData_.clear();
+  struct Key {
+    const MeshData* mesh;
+    const Material* material;
+    bool mirrored;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    size_t operator()(const Key& k) const {
+      return std::hash<const void*>()(k.mesh) ^ (std::hash<const void*>()(k.material) << 1) ^ (k.mirrored ? 7 : 0);
+    }
+  };
+  std::unordered_map<Key, size_t, KeyHash> leaders;  // key -> item index of the nearest
+  std::vector<std::vector<size_t>> members;
+  // Blended items keep their own draws: their order is what blends them right.
+  for (size_t i = 0; i < firstTransparent; ++i) {
+    const DrawItem& d = items_[i];
+    if (!d.renderer) continue;
+    const Key key{d.renderer->mesh.get(), d.material, d.mirrored};
+    auto [it, added] = leaders.emplace(key, i);
+    if (added) continue;
+    const size_t leader = it->second;
+    if (groupOf_[leader] < 0) {
+      groupOf_[leader] = static_cast<int>(members.size());
+      members.push_back({leader});
+    }
+    members[static_cast<size_t>(groupOf_[leader])].push_back(i);
+    groupOf_[i] = -2;
+  }
+  for (const auto& group : members) {
+    groups_.push_back({instanceData_.size() / kInstanceFloats, group.size()});
+    for (size_t i : group) {
+      const Mat4& model = items_[i].model;
+      const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(model)));
+      instanceData_.insert(instanceData_.end(), &model[0][0], &model[0][0] + 16);
+      instanceData_.insert(instanceData_.end(), &normal[0][0], &normal[0][0] + 9);
+    }
+  }
+  if (groups_.empty()) return;
+  if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
+               GL_STREAM_DRAW);
+}
+
+// The per-instance matrices of `group` on the bound vertex array, locations
+// 4-7 (model) and 8-10 (normal matrix).
+void GlSceneRenderer::pointInstances(const InstanceGroup& group) {
+  constexpr auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+  const size_t base = group.first * kInstanceFloats * sizeof(float);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  for (GLuint c = 0; c < 7; ++c) {
+    const size_t offset = base + (c < 4 ? c * 4 : 16 + (c - 4) * 3) * sizeof(float);
+    glEnableVertexAttribArray(4 + c);
+    glVertexAttribPointer(4 + c, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+    glVertexAttribDivisor(4 + c, 1);
+  }
+}
+
 void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera, Vec2 size) {
   const Rect r = camera.pixelRect(size);
   const int x = static_cast<int>(std::lround(r.x)), w = static_cast<int>(std::lround(r.width));
@@ -864,8 +971,11 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   glCullFace(GL_BACK);
   bool drawSkyHere = sky && camera.clearMode == ClearMode::Sky;
   bool mirrored = false;
+  groupInstances(firstTransparent);
   for (size_t i = 0; i < items_.size(); ++i) {
     const DrawItem& d = items_[i];
+    if (groupOf_[i] == -2) continue;  // drawn with the nearest of its kind
+    const InstanceGroup* group = groupOf_[i] >= 0 ? &groups_[static_cast<size_t>(groupOf_[i])] : nullptr;
     if (i == firstTransparent) {
       if (drawSkyHere) {
         drawSky(camera, aspect, *sky, lights, *settings);
@@ -889,6 +999,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     const unsigned texture = g->format.uvs ? textureOf(m) : 0;
     Variant v;
     v.worldSpace = d.batch != nullptr;
+    v.instanced = group != nullptr;
     v.lit = !m.unlit() && g->format.normals;
     v.colors = g->format.colors;
     v.textured = texture != 0;
@@ -906,7 +1017,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     if (d.geometry) {
       s->program.set("uModel", d.model * g->positionScale);
       if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
-    } else if (!d.batch) {
+    } else if (!d.batch && !group) {
       s->program.set("uModel", d.model);
       if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
     }
@@ -914,9 +1025,17 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       bindGeometry(*g);
     else
       bindVertexArray(g->vao);
-    glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
+    if (group) {
+      pointInstances(*group);
+      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType, nullptr, static_cast<GLsizei>(group->count));
+      // The mesh's vertex array is drawn alone too: it must not read instances then.
+      for (GLuint c = 4; c < 11; ++c) glDisableVertexAttribArray(c);
+      stats_.triangles += static_cast<size_t>(g->indexCount / 3) * group->count;
+    } else {
+      glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
+      stats_.triangles += static_cast<size_t>(g->indexCount / 3);
+    }
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<size_t>(g->indexCount / 3);
     if (d.batch) ++stats_.batches;
   }
   if (drawSkyHere) drawSky(camera, aspect, *sky, lights, *settings);

@@ -75,12 +75,13 @@ class GlSceneRenderer {
   // The choices a surface program is made for.
   struct Variant {
     bool worldSpace = false;  // static batches: no model transform
+    bool instanced = false;   // copies of one mesh, placed by per-instance matrices
     bool lit = false, colors = false, textured = false, lamps = false;
     bool vertexLit = false;  // lit by the sun and sky per vertex (no lamps, one-sided)
     int fogMode = 0;  // 0 none, 1 linear, 2 exponential, 3 exponential squared
     int key() const {
       return (worldSpace ? 1 : 0) | (lit ? 2 : 0) | (colors ? 4 : 0) | (textured ? 8 : 0) | (lamps ? 16 : 0) |
-             fogMode << 5 | (vertexLit ? 128 : 0);
+             fogMode << 5 | (vertexLit ? 128 : 0) | (instanced ? 256 : 0);
     }
   };
   struct Surface {
@@ -130,6 +131,18 @@ class GlSceneRenderer {
   std::unordered_map<uint64_t, GpuMesh> geometry_;  // by the piece's revision; no vertex array of their own
   std::map<int, unsigned> sharedVaos_;              // the pieces' vertex arrays, by format
   std::vector<DrawItem> items_;
+  // Renderers drawing the same mesh in the same material and handedness go
+  // in one instanced draw: the first (nearest) of them stands for the group.
+  struct InstanceGroup {
+    size_t first = 0;  // into instanceData_, in instances
+    size_t count = 0;
+  };
+  std::vector<int> groupOf_;  // per item: its group, or -1 for a draw of its own; -2 drawn with its group
+  std::vector<InstanceGroup> groups_;
+  std::vector<float> instanceData_;  // a model and a normal matrix per instance
+  unsigned instanceVbo_ = 0;
+  void groupInstances(size_t firstTransparent);
+  void pointInstances(const InstanceGroup& group);
   SceneDrawStats stats_;
   FrameUniforms frame_;
   uint64_t frameSerial_ = 0;

@@ -19,28 +19,31 @@ namespace rh {
 void RenderScene::reset() { batcher_.clear(); }
 
 void RenderScene::gather(World& world) {
+  // The world keeps a list of each kind, so nothing here looks at the
+  // thousands of objects that are none of them.
   cameras_.clear();
-  for (Camera* c : world.findObjectsOfType<Camera>())
-    if (c->enabled()) cameras_.push_back(c);
+  for (Camera* c : world.componentsOfType<Camera>())
+    if (c->isActiveAndEnabled()) cameras_.push_back(c);
   std::stable_sort(cameras_.begin(), cameras_.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
   dynamic_.clear();
   static_.clear();
-  for (MeshRenderer* r : world.findObjectsOfType<MeshRenderer>()) {
-    if (!r->enabled() || !r->mesh || !r->sharedMaterial) continue;
+  for (MeshRenderer* r : world.componentsOfType<MeshRenderer>()) {
+    if (!r->mesh || !r->sharedMaterial || !r->isActiveAndEnabled()) continue;
     (r->isStatic ? static_ : dynamic_).push_back(r);
   }
   batcher_.update(static_);
   geometry_.clear();
-  for (StaticGeometry* g : world.findObjectsOfType<StaticGeometry>(true)) geometry_.push_back(g);
+  for (StaticGeometry* g : world.componentsOfType<StaticGeometry>())
+    if (!g->gameObject().isSuspended()) geometry_.push_back(g);
 
   lights_.clear();
-  for (Light* l : world.findObjectsOfType<Light>())
-    if (l->enabled()) lights_.push_back(l);
+  for (Light* l : world.componentsOfType<Light>())
+    if (l->isActiveAndEnabled()) lights_.push_back(l);
 
   settings_ = nullptr;
-  for (RenderSettings* s : world.findObjectsOfType<RenderSettings>())
-    if (s->enabled()) {
+  for (RenderSettings* s : world.componentsOfType<RenderSettings>())
+    if (s->isActiveAndEnabled()) {
       settings_ = s;
       break;
     }

@@ -3,6 +3,9 @@
 #include <epoxy/gl.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/assets/Bitmap.h"
 #include "platform/assets/PngFile.h"
 #include "platform/engine/Log.h"
@@ -31,6 +34,7 @@ std::unique_ptr<RenderSystem> RenderSystem::open(const WindowSettings& settings)
   r->sceneRenderer_ = std::make_unique<GlSceneRenderer>(*r->textures_);
   r->uiRenderer_ = std::make_unique<GlUiRenderer>(*r->textures_, *r->text_);
   r->target_ = std::make_unique<GlFrameTarget>();
+  r->view_ = std::make_unique<GlFrameTarget>();
   if (!r->sceneRenderer_->init(error) || !r->uiRenderer_->init(error)) {
     Log::error("the renderer cannot start: " + error);
     return nullptr;
@@ -47,6 +51,7 @@ RenderSystem::~RenderSystem() {
   sceneRenderer_.reset();
   text_.reset();
   target_.reset();
+  view_.reset();
   textures_.reset();
   window_.reset();
 }
@@ -54,15 +59,24 @@ RenderSystem::~RenderSystem() {
 void RenderSystem::onSceneLoaded(World&, const std::string&) {
   trimCountdown_ = 2;
   sweepNow_ = true;
+  scaler_.skipFrames(30);
 }
 
 void RenderSystem::onComponentDestroyed(World&, Component& component) {
   if (auto* geometry = dynamic_cast<StaticGeometry*>(&component)) sceneRenderer_->forget(*geometry);
 }
 
+void RenderSystem::setRenderScale(float scale) {
+  scaler_.setFixed(scale);
+  if (scaler_.automatic()) Log::info("render scale: chosen from the frame time");
+}
+
+void RenderSystem::onFrameBegin(World&) { frameStart_ = std::chrono::steady_clock::now(); }
+
 void RenderSystem::onDraw(World& world) {
   window_->followKeepAwake(world);
   const Vec2 size = window_->drawableSize();
+  const int width = static_cast<int>(size.x), height = static_cast<int>(size.y);
   scene_.gather(world);
   // The scene before goes from the GPU before the new one's geometry arrives.
   if (sweepNow_) {
@@ -71,21 +85,41 @@ void RenderSystem::onDraw(World& world) {
   }
   // The arrays the new geometry let go are handed back before the first
   // frame's shaders are compiled, which is when the driver needs the most.
-  if (sceneRenderer_->uploadNewGeometry(scene_) > 0) malloc_trim(0);
-  if (target_->begin(static_cast<int>(size.x), static_cast<int>(size.y))) {
+  if (sceneRenderer_->uploadNewGeometry(scene_) > 0) {
+    malloc_trim(0);
+    scaler_.skipFrames(30);
+  }
+  // On a screen the frame goes straight into the window: a copy from a
+  // buffer of its own would have to wait for the whole frame to be drawn
+  // before the driver could start on it.
+  const bool direct = window_->isOnScreen() && !keepFrames_;
+  const unsigned frameBuffer = direct ? 0 : (target_->begin(width, height) ? target_->framebuffer() : 0);
+  if (direct || frameBuffer) {
+    glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
+    glViewport(0, 0, width, height);
+    const float scale = scaler_.scale();
+    const int viewWidth = std::max(1, static_cast<int>(std::lround(size.x * scale)));
+    const int viewHeight = std::max(1, static_cast<int>(std::lround(size.y * scale)));
     if (scene_.cameras().empty()) {
       glClearColor(0, 0, 0, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else if (scale < 1.f && view_->begin(viewWidth, viewHeight)) {
+      sceneRenderer_->draw(scene_, Vec2(static_cast<float>(viewWidth), static_cast<float>(viewHeight)));
+      view_->copyTo(frameBuffer, width, height, true);
+      glViewport(0, 0, width, height);
+    } else {
+      sceneRenderer_->draw(scene_, size);
     }
-    sceneRenderer_->draw(scene_, size);
     uiRenderer_->draw(UiSystem::drawList(world, size), size);
     // Copying the frame to a window nobody sees would make the driver finish
     // every frame before the next one starts; screenshots read the frame
     // buffer either way.
-    if (window_->isOnScreen()) target_->present();
+    if (!direct && window_->isOnScreen()) target_->present();
   }
   window_->swap();
   throttle();
+  if (scaler_.addFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count()))
+    Log::info("render scale " + std::to_string(static_cast<int>(std::lround(scaler_.scale() * 100))) + "%");
 
   const SceneDrawStats& s = sceneRenderer_->stats();
   ++stats_.frames;
@@ -94,6 +128,7 @@ void RenderSystem::onDraw(World& world) {
   stats_.triangles = s.triangles;
   stats_.batches = s.batches;
   stats_.culled = s.culled;
+  stats_.renderScale = scaler_.scale();
 
   text_->endFrame();
   if (stats_.frames % 120 == 0) {

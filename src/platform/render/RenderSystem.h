@@ -5,6 +5,7 @@
 //
 // A headless run has no RenderSystem at all: nothing is opened or drawn, and
 // the components (cameras, renderers, lights) are plain data there.
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -12,6 +13,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/System.h"
+#include "platform/render/RenderScaler.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Window.h"
 
@@ -30,6 +32,7 @@ struct RenderStats {
   size_t triangles = 0;
   size_t batches = 0;    // static batches drawn
   size_t culled = 0;
+  float renderScale = 1;  // the 3D view's resolution against the window's
 };
 
 class RenderSystem final : public System {
@@ -41,11 +44,22 @@ class RenderSystem final : public System {
   ~RenderSystem() override;
 
   const char* systemName() const override { return "render"; }
+  void onFrameBegin(World& world) override;
   void onDraw(World& world) override;
   void onSceneLoaded(World& world, const std::string& name) override;
   // Static geometry's GPU copy goes with it at once: a scene's is freed before
   // the next scene is built, not beside it.
   void onComponentDestroyed(World& world, Component& component) override;
+
+  // The 3D view is drawn at this fraction of the window's resolution (0.5 to
+  // 1) and stretched to fill it; the interface stays at full resolution.
+  // 0 chooses the scale from the measured frame time. 1 unless set.
+  void setRenderScale(float scale);
+  float renderScale() const { return scaler_.scale(); }
+  // Frames on a screen are drawn straight into the window, and are gone once
+  // shown. Kept, each frame is drawn into a buffer of its own first, so the
+  // last one can be read back (screenshots); off screen they always are.
+  void keepFrames(bool keep) { keepFrames_ = keep; }
 
   // Writes the last drawn frame as a PNG. False (and an error line) before
   // the first frame or when the file cannot be written.
@@ -72,8 +86,12 @@ class RenderSystem final : public System {
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<GlSceneRenderer> sceneRenderer_;
   std::unique_ptr<GlUiRenderer> uiRenderer_;
-  std::unique_ptr<GlFrameTarget> target_;
+  std::unique_ptr<GlFrameTarget> target_;  // the frame, when it is kept or off screen
+  std::unique_ptr<GlFrameTarget> view_;    // the 3D view, when it is drawn smaller
   RenderScene scene_;
+  RenderScaler scaler_;
+  bool keepFrames_ = false;
+  std::chrono::steady_clock::time_point frameStart_{};
   RenderStats stats_;
   std::vector<void*> inFlight_;  // GL fences of the frames still drawing, oldest first
   int trimCountdown_ = 0;        // frames until the free heap is handed back

@@ -110,9 +110,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // Frames are drawn into a buffer of their own (GlFrameTarget) and only
-  // their colour is copied to the window, so its depth buffer would go unused.
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  // Frames on a screen are drawn straight into the window (RenderSystem).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (settings.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::unique_ptr<Window> w(new Window());

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -21,6 +22,11 @@
 #include "platform/ui/UiSystem.h"
 
 namespace rh {
+
+namespace {
+// The player's fixed render scale in percent; 0 or absent lets the game choose.
+constexpr const char* kRenderScaleKey = "RenderScale";
+}  // namespace
 
 App::App(Options options) : options_(std::move(options)) {}
 
@@ -97,6 +103,17 @@ bool App::initDevices() {
     if (!render) return false;
     RenderSystem& r = world_.addSystem(std::move(render));
     setScreenshotWriter([&r](const std::string& path) { return r.saveScreenshot(path); });
+    r.keepFrames(!options_.screenshot.empty());
+    // A picture is taken at full resolution unless asked otherwise; a played
+    // run follows the player's setting, else the machine's speed.
+    float scale = 0;
+    if (options_.renderScale)
+      scale = static_cast<float>(*options_.renderScale);
+    else if (!options_.screenshot.empty())
+      scale = 1;
+    else if (world_.prefs().hasKey(kRenderScaleKey))
+      scale = static_cast<float>(std::clamp(world_.prefs().getInt(kRenderScaleKey), 0, 100)) / 100.f;
+    r.setRenderScale(scale > 0 ? std::max(scale, RenderScaler::kMinScale) : 0.f);
     // Where the driver's swaps do not wait for the display the loop rests
     // instead; where they do, the rest is only a guard a little above the
     // display's rate and never has to wait.

@@ -33,8 +33,8 @@ bool toSize(const std::string& s, int& w, int& h) {
 std::string optionsUsage() {
   return "usage: railhead [--scene NAME] [--headless] [--frames N | --seconds S] [--dt SECONDS]\n"
          "                [--script FILE] [--trace FILE] [--trace-every K] [--prefs PATH] [--seed N]\n"
-         "                [--screenshot FILE.png] [--size WxH] [--fullscreen] [--fps N] [--bench]\n"
-         "                [--check-levels] [--autopilot] [--no-ads]\n";
+         "                [--screenshot FILE.png] [--size WxH] [--fullscreen] [--fps N]\n"
+         "                [--render-scale S] [--bench] [--check-levels] [--autopilot] [--no-ads]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -127,6 +127,13 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       o.fps = static_cast<int>(n);
+    } else if (a == "--render-scale") {
+      double k;
+      if (!value(v) || !toDouble(v, k) || !(k == 0 || (k >= 0.5 && k <= 1))) {
+        if (error.empty()) error = "--render-scale needs 0.5 to 1, or 0 to choose it from the frame time, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.renderScale = k;
     } else if (a == "--help" || a == "-h") {
       error = optionsUsage();
       return std::nullopt;

@@ -33,6 +33,10 @@ struct Options {
   // the display's refresh rate, except for fixed-step and screenshot runs,
   // which draw as fast as they can.
   std::optional<int> fps;
+  // --render-scale S: the 3D view's resolution against the window's, 0.5 to
+  // 1, or 0 to choose it from the frame time. Unset: the "RenderScale"
+  // preference (in percent) for a played run, else chosen; 1 for screenshots.
+  std::optional<double> renderScale;
   std::vector<std::string> rest;   // unrecognised arguments, reported as errors
 };
 

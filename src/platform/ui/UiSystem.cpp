@@ -68,8 +68,8 @@ void visit(GameObject& o, const UiFrame& parent, int order, bool root, Vec2 scre
 // The shown root canvases in draw order, from the top-most modal one up.
 std::vector<Canvas*> shownRoots(const World& world) {
   std::vector<Canvas*> roots;
-  for (Canvas* c : world.findObjectsOfType<Canvas>())
-    if (c->isRoot() && c->shown()) roots.push_back(c);
+  for (Canvas* c : world.componentsOfType<Canvas>())
+    if (c->shown() && c->isRoot()) roots.push_back(c);
   std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
   for (size_t i = roots.size(); i-- > 0;)
     if (roots[i]->modal) {

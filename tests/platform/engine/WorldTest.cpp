@@ -227,6 +227,37 @@ TEST_F(WorldTest, FindsByNameTagAndType) {
             holder.getComponentInChildren<Recorder>());
 }
 
+// A kind of Recorder, to show a type's list holds its subtypes too.
+class LoudRecorder : public Recorder {
+  RH_COMPONENT(LoudRecorder)
+};
+
+TEST_F(WorldTest, TheListOfATypeFollowsComponentsAsTheyComeAndGo) {
+  Recorder& a = make("A");
+  const auto& list = world.componentsOfType<Recorder>();
+  ASSERT_EQ(list.size(), 1u);
+  // Added after the first look, inactive, a subtype, copied from a template: all there, in creation order.
+  GameObject& off = world.createObject("Off");
+  off.setActive(false);
+  Recorder& b = off.addComponent<Recorder>();
+  Recorder& loud = world.createObject("Loud").addComponent<LoudRecorder>();
+  Recorder& copy = *world.instantiate(a.gameObject()).getComponent<Recorder>();
+  EXPECT_EQ(world.componentsOfType<Recorder>(), (std::vector<Recorder*>{&a, &b, &loud, &copy}));
+  EXPECT_EQ(world.componentsOfType<LoudRecorder>().size(), 1u);
+  // Gone at once when destroyed, alone or with its object, before the frame frees them.
+  world.destroy(b);
+  world.destroy(loud.gameObject());
+  EXPECT_EQ(world.componentsOfType<Recorder>(), (std::vector<Recorder*>{&a, &copy}));
+  EXPECT_TRUE(world.componentsOfType<LoudRecorder>().empty());
+  world.tick(0.01f);
+  EXPECT_EQ(world.componentsOfType<Recorder>(), (std::vector<Recorder*>{&a, &copy}));
+  // A component added to an object already destroyed never shows.
+  GameObject& doomed = world.createObject("Doomed");
+  world.destroy(doomed);
+  doomed.addComponent<Recorder>();
+  EXPECT_EQ(world.componentsOfType<Recorder>().size(), 2u);
+}
+
 TEST_F(WorldTest, CopiesOfATemplateCarryFieldsAndMapTheirReferences) {
   GameObject& templ = world.createObject("Train");
   templ.setActive(false);

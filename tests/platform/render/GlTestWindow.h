@@ -1,6 +1,7 @@
 #pragma once
 // The render tests' window: Mesa's software GL through SDL's offscreen driver
-// when there is no display, with no vsync so frames run as fast as they draw.
+// when there is no display, with no vsync so frames run as fast as they draw,
+// and every frame kept so it can be read back.
 #include <cstdlib>
 #include <memory>
 
@@ -10,5 +11,7 @@ inline std::unique_ptr<rh::RenderSystem> openTestRenderSystem() {
   if (!std::getenv("DISPLAY")) setenv("SDL_VIDEODRIVER", "offscreen", 0);
   rh::WindowSettings ws;
   ws.vsync = false;
-  return rh::RenderSystem::open(ws);
+  auto render = rh::RenderSystem::open(ws);
+  if (render) render->keepFrames(true);
+  return render;
 }

@@ -1,7 +1,8 @@
 // Surfaces drawn for real (offscreen on Mesa) and read back: the fog of every
 // kind at a known distance, for single and batched renderers, static geometry
 // and a camera drawing into part of the screen; a batch whose material gains a
-// texture; static geometry that lets go of its arrays once on the GPU.
+// texture; static geometry that lets go of its arrays once on the GPU; many
+// moving copies of one mesh in one draw.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "platform/assets/Bitmap.h"
 #include "platform/engine/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
@@ -42,11 +44,11 @@ class SurfaceShadingTest : public ::testing::Test {
     settings->fogColor = {0.2f, 0.4f, 0.6f, 1};
   }
   enum class Kind { Single, Batched, Geometry };
-  // A wide white slab whose near face is `distance` ahead of the camera.
-  GameObject& slab(float distance, Kind kind, MaterialPtr material) {
+  // A white slab `size` across whose near face is `distance` ahead of the camera.
+  GameObject& slab(float distance, Kind kind, MaterialPtr material, float size = 40) {
     GameObject& o = world.createObject("slab");
     o.transform().setPosition({0, 0, distance + 0.5f});
-    o.transform().setLocalScale({40, 40, 1});
+    o.transform().setLocalScale({size, size, 1});
     if (kind == Kind::Geometry) {
       o.addComponent<StaticGeometry>(*cube, std::move(material));
     } else {
@@ -103,7 +105,9 @@ TEST_F(SurfaceShadingTest, FogFollowsTheDistanceInEveryProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (r) world.destroy(*r);
-    r = &slab(kDistance, c.kind, unlitWhite());
+    // Small, so its corners are as far away as its middle: the fog is
+    // worked out at the vertices.
+    r = &slab(kDistance, c.kind, unlitWhite(), 2);
     settings->fogMode = c.mode;
     camera->viewport = c.viewport;
     const Rgb got = middle();
@@ -114,6 +118,47 @@ TEST_F(SurfaceShadingTest, FogFollowsTheDistanceInEveryProgram) {
     EXPECT_NEAR(got.g, expect(fog.g), 2);
     EXPECT_NEAR(got.b, expect(fog.b), 2);
   }
+}
+
+TEST_F(SurfaceShadingTest, MovingCopiesOfAMeshAreOneDrawAndLookAsIfDrawnOneByOne) {
+  GameObject& sun = world.createObject("Sun");
+  sun.transform().setEulerAngles({50, 30, 0});
+  sun.addComponent<Light>().type = LightType::Directional;
+  auto lit = std::make_shared<Material>("lit", Color{0.8f, 0.5f, 0.3f, 1});
+  std::vector<MeshRenderer*> copies;
+  for (int i = 0; i < 100; ++i) {
+    GameObject& o = world.createObject("copy");
+    o.transform().setPosition({static_cast<float>(i % 10) * 2.f - 9.f, static_cast<float>(i / 10) * 2.f - 9.f, 30});
+    o.transform().setEulerAngles({static_cast<float>(i * 7), static_cast<float>(i * 13), 0});
+    o.transform().setLocalScale({1, 1.5f, 0.8f});
+    copies.push_back(&o.addComponent<MeshRenderer>(cube, lit));
+  }
+  auto frame = [&] {
+    world.tick(1.f / 60.f);
+    int w = 0, h = 0;
+    return render->readFrame(w, h);
+  };
+  auto drawCalls = [&] { return render->stats().drawCalls; };
+  const std::vector<uint8_t> together = frame();
+  const size_t togetherCalls = drawCalls();
+  // The same picture with every copy in a material of its own, one draw each.
+  for (MeshRenderer* r : copies) r->sharedMaterial = std::make_shared<Material>(*lit);
+  const std::vector<uint8_t> oneByOne = frame();
+  EXPECT_EQ(drawCalls(), togetherCalls + 99);
+  ASSERT_EQ(together.size(), oneByOne.size());
+  int differing = 0;
+  for (size_t i = 0; i < together.size(); ++i) differing += std::abs(together[i] - oneByOne[i]) > 2 ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+  // Moved, they are drawn where they now are: as one by one there.
+  for (MeshRenderer* r : copies) r->transform().setPosition(r->transform().position() + Vec3(0.7f, 0.4f, 0));
+  const std::vector<uint8_t> movedOneByOne = frame();
+  for (MeshRenderer* r : copies) r->sharedMaterial = lit;
+  const std::vector<uint8_t> moved = frame();
+  EXPECT_EQ(drawCalls(), togetherCalls);
+  differing = 0;
+  for (size_t i = 0; i < moved.size(); ++i) differing += std::abs(moved[i] - movedOneByOne[i]) > 2 ? 1 : 0;
+  EXPECT_EQ(differing, 0);
+  EXPECT_NE(moved, together);
 }
 
 TEST_F(SurfaceShadingTest, ABatchFollowsItsMaterialWhenItGainsATexture) {

@@ -1,5 +1,6 @@
 // The interface drawn for real: whole, linearly filled and radially filled
-// images, and a label, over a scene with no camera (a black screen).
+// images, and a label, over a scene with no camera (a black screen); and over
+// a 3D view drawn at half the resolution, still to the pixel.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -7,6 +8,7 @@
 
 #include "GlTestWindow.h"
 #include "platform/engine/World.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -111,6 +113,26 @@ TEST_F(UiDrawTest, LabelsAreDrawnInsideTheirRectangle) {
   for (int y = 600; y < 700; ++y)
     for (int x = 100; x < 120; ++x) nearLeftEdge |= red(float(x), float(y)) > 128;
   EXPECT_TRUE(nearLeftEdge);
+}
+
+TEST_F(UiDrawTest, AHalfScaleViewFillsTheFrameAndTheInterfaceStaysSharp) {
+  auto& camera = world.createObject("Camera").addComponent<Camera>();
+  camera.clearMode = ClearMode::SolidColor;
+  camera.backgroundColor = {0, 0, 1, 1};
+  render->setRenderScale(0.5f);
+  image(401, 201, 300, 300, {1, 0, 0, 1});
+  draw();
+  ASSERT_EQ(width, 1280);
+  ASSERT_EQ(height, 800);
+  EXPECT_FLOAT_EQ(render->renderScale(), 0.5f);
+  // The view's colour reaches every corner of the frame.
+  for (const auto& [x, y] : {std::pair{0.5f, 0.5f}, {1279.5f, 0.5f}, {0.5f, 799.5f}, {1279.5f, 799.5f}})
+    EXPECT_GT(channel(x, y, 2), 250) << x << "," << y;
+  // The image's edges are on its pixels: drawn after the view was stretched.
+  EXPECT_LT(red(400.5f, 300), 5);
+  EXPECT_GT(red(401.5f, 300), 250);
+  EXPECT_GT(red(700.5f, 300), 250);
+  EXPECT_LT(red(701.5f, 300), 5);
 }
 
 }  // namespace

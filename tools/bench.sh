@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Measures how fast the game runs on this machine and on two of its cores:
+# frames per second and frame times of each level driven flat out for 60 s
+# of game time, in an X window (under xvfb-run) and offscreen, at 1280x800 on
+# Mesa's software GL; the peak memory of each run; and the time from launch to
+# the first drawn frame. Prints one Markdown table.
+#   tools/bench.sh [BUILD_DIR]            (default: build-bench, a release build)
+# RAILHEAD_BENCH_SECONDS shortens the drive; RAILHEAD_BENCH_LEVELS picks levels.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source tools/deps.sh
+RAILHEAD_PACKAGES+=(xvfb xauth)
+railhead_install_deps
+build=${1:-build-bench}
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAILHEAD_TESTS=OFF -DRAILHEAD_BENCH=OFF >/dev/null
+cmake --build "$build" --target railhead >/dev/null
+seconds=${RAILHEAD_BENCH_SECONDS:-60}
+levels=${RAILHEAD_BENCH_LEVELS:-$(cd assets/levels && ls *.json | sed 's/\.json$//' | sort -V)}
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$work/cache"
+cores=$(nproc)
+
+# run DISPLAY_KIND CORES ARGS...: the game's own benchmark, its figures on stdout
+run() {
+  local kind=$1 n=$2
+  shift 2
+  local pin=()
+  [ "$n" != "$cores" ] && pin=(env LP_NUM_THREADS="$n" taskset -c "0-$((n - 1))")
+  if [ "$kind" = window ]; then
+    "${pin[@]}" xvfb-run -a -s "-screen 0 1280x800x24" "$build/railhead" --prefs "$work/prefs.db" "$@"
+  else
+    SDL_VIDEODRIVER=offscreen "${pin[@]}" "$build/railhead" --prefs "$work/prefs.db" "$@"
+  fi
+}
+
+field() {  # field NAME FILE: the text after the label
+  sed -n "s/^$1 *//p" "$2"
+}
+
+echo "| level | display | cores | fps | p50 / p99 / worst frame | peak memory | first frame after launch |"
+echo "|---|---|---|---|---|---|---|"
+for level in $levels; do
+  for kind in window offscreen; do
+    for n in "$cores" 2; do
+      out="$work/$level-$kind-$n.txt"
+      run "$kind" "$n" --bench --scene "$level" --seconds "$seconds" --dt 0.016666 >"$out" 2>"$work/err.txt" ||
+        { cat "$work/err.txt" "$out" >&2; exit 1; }
+      fps=$(field frames "$out" | sed 's/.*, \([0-9.]*\) per second/\1/')
+      times=$(field "frame time" "$out" | sed 's/p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms, worst \([0-9.]*\) ms.*/\1 \/ \2 \/ \3 ms/')
+      echo "| $level | $kind | $n | $fps | $times | $(field "peak memory" "$out") | $(field "first frame" "$out") |"
+    done
+  done
+done
