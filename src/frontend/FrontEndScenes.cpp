@@ -11,6 +11,7 @@
 #include "audio/GameSounds.h"
 #include "cameras/LevelSelectionCamera.h"
 #include "cameras/MenuCameraRenderer.h"
+#include "cameras/MenuCameraSmoothFollow.h"
 #include "cameras/MenuPageCamera.h"
 #include "cameras/TrainSelectionCamera.h"
 #include "content/level/LevelMaterials.h"
@@ -174,21 +175,27 @@ void showPrompt(rh::World& world, const std::string& name) {
   }
 }
 
+// The chosen train on the first line of the set, its origin at z = -40; null
+// with a broken catalogue (the scene's check has said why). `nose` is where
+// its front is.
+GameObject* showcaseTrain(rh::World& w, GameObject& set, float* nose = nullptr) {
+  std::string error;
+  const std::vector<TrainInfo> catalogue = TrainCatalog::load(TrainCatalog::path(), error);
+  if (catalogue.empty()) return nullptr;
+  const size_t i = static_cast<size_t>(std::clamp(GlobalVariables::i_CurrentTrainSelected, 0, static_cast<int>(catalogue.size()) - 1));
+  GameObject& holder = w.createObject("ShowcaseTrain", &set.transform());
+  holder.transform().setLocalPosition({0, ShowcaseSet::kRailTop, -40});
+  TrainModel::build(w, &holder.transform(), catalogue[i], LevelMaterials::make(EnvironmentInfo{}));
+  if (nose) *nose = -40 + ShowcaseSet::noseOf(catalogue[i]);
+  return &holder;
+}
+
 void buildMenu(rh::SceneBuild& b) {
   rh::World& w = b.world;
   commonSystems(w);
   createSoundController(w);
   GameObject& set = ShowcaseSet::build(w, 1);
-  std::string error;
-  const std::vector<TrainInfo> catalogue = TrainCatalog::load(TrainCatalog::path(), error);
-  GameObject* train = nullptr;
-  if (!catalogue.empty()) {
-    const size_t i = static_cast<size_t>(std::clamp(GlobalVariables::i_CurrentTrainSelected, 0, static_cast<int>(catalogue.size()) - 1));
-    GameObject& holder = w.createObject("ShowcaseTrain", &set.transform());
-    holder.transform().setLocalPosition({0, ShowcaseSet::kRailTop, -40});
-    TrainModel::build(w, &holder.transform(), catalogue[i], LevelMaterials::make(EnvironmentInfo{}));
-    train = &holder;
-  }
+  GameObject* train = showcaseTrain(w, set);
   auto& camera = mainCamera(w, "MenuCamera");
   camera.gameObject().transform().setPosition({40, 60, -80});
   camera.gameObject().transform().lookAt({0, 2, 0});
@@ -215,11 +222,20 @@ void buildMenu(rh::SceneBuild& b) {
   mainHandler._totalCoins = part<rh::Text>(ui, "MainMenuCoinsText");
   bindButtons(mainPage, mainHandler);
 
+  // The settings page is seen from further along the platform, and the
+  // main menu again from the usual spot: the page's own buttons cut the view.
+  auto viewpoint = [](int id) {
+    return rh::BoundMethod<MenuPageCamera>{
+        [id](rh::Component& c, const rh::MethodArg&) { static_cast<MenuPageCamera&>(c).ChangeCamera(id); }, "ChangeCamera"};
+  };
+  if (auto* open = part<rh::Button>(mainPage, "BTN_SETTING")) open->listen(rh::PointerEventType::Click, flight, viewpoint(1));
+
   GameObject& settingsPage = *named(ui, "SettingsPage");
   auto& settings = settingsPage.addComponent<SettingPageHandler>();
   settings._totalCoins = part<rh::Text>(ui, "SettingsCoinsText");
   settings.BTN_SOUND = part<rh::Image>(ui, "BTN_SOUNDIcon");
   bindButtons(settingsPage, settings);
+  if (auto* back = part<rh::Button>(settingsPage, "BTN_BACK")) back->listen(rh::PointerEventType::Click, flight, viewpoint(0));
 
   GameObject& modePage = *named(ui, "ModeSelectionPage");
   auto& mode = modePage.addComponent<ModeSelectionHandler>();
@@ -413,6 +429,16 @@ void buildMultiplayer(rh::SceneBuild& b) {
   rh::World& w = b.world;
   commonSystems(w);
   createSoundController(w);
+  // The player stands on the platform by the chosen train and can look
+  // along it with a finger while the page says what is coming.
+  GameObject& set = ShowcaseSet::build(w, 1);
+  float nose = 0;
+  showcaseTrain(w, set, &nose);
+  auto& camera = mainCamera(w, "MultiplayerCamera");
+  camera.gameObject().transform().setPosition({6.2f, 3.1f, nose + 10});
+  auto& look = camera.gameObject().addComponent<MenuCameraSmoothFollow>();
+  look._tDriverView = &point(w, "PlatformView", &set.transform(), {6.2f, 3.1f, nose + 9}, {-1.5f, 3.1f, nose - 9});
+
   GameObject& ui = w.createObject("MultiplayerUI");
   if (!layout(w, &ui.transform(), "multiplayer")) return;
   if (auto* back = part<rh::Button>(ui, "BTN_BACK"))
@@ -431,5 +457,5 @@ void registerFrontEndScenes(rh::World& world) {
   world.registerScene("GameUI", buildMenu, checkLayouts({"menu"}, true));
   world.registerScene("TrainSelectionPage", buildTrainSelection, checkLayouts({"trainselection"}, true));
   world.registerScene("LevelSelectionPage", buildLevelSelection, checkLayouts({"levelselection"}));
-  world.registerScene("Multiplayer_Scenes", buildMultiplayer, checkLayouts({"multiplayer"}));
+  world.registerScene("Multiplayer_Scenes", buildMultiplayer, checkLayouts({"multiplayer"}, true));
 }
