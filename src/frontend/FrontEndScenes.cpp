@@ -14,10 +14,12 @@
 #include "cameras/MenuCameraSmoothFollow.h"
 #include "cameras/MenuPageCamera.h"
 #include "cameras/TrainSelectionCamera.h"
+#include "content/level/LevelLoader.h"
 #include "content/level/LevelMaterials.h"
 #include "content/ui/UiLayout.h"
 #include "core/GlobalVariables.h"
 #include "frontend/GameScenes.h"
+#include "frontend/LevelDetailsInLevelSelection.h"
 #include "frontend/LevelSelectionHandler.h"
 #include "frontend/LevelStripView.h"
 #include "frontend/LoadingPage.h"
@@ -33,12 +35,15 @@
 #include "frontend/TrainSelectionHandler.h"
 #include "frontend/TrainSelectionObjOnOff.h"
 #include "frontend/UIHandler.h"
+#include "platform/assets/MeshData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -48,6 +53,7 @@
 #include "platform/ui/UiSystem.h"
 #include "presentation/ButtonAnims.h"
 #include "presentation/ShowcaseTrainMover.h"
+#include "presentation/SpriteScaleController.h"
 #include "train/TrainCatalog.h"
 #include "train/TrainModel.h"
 
@@ -360,6 +366,34 @@ void buildTrainSelection(rh::SceneBuild& b) {
 
 // ---- level selection -----------------------------------------------------------------------
 
+// A picture one unit square in the XY plane, facing back along -Z (towards a
+// camera looking down +Z), the picture's top at +Y.
+rh::MeshData facingQuad() {
+  rh::MeshData m;
+  const rh::Vec3 n{0, 0, -1};
+  const uint32_t a = m.addVertex({-0.5f, -0.5f, 0}, n, {0, 0});
+  const uint32_t b = m.addVertex({0.5f, -0.5f, 0}, n, {1, 0});
+  const uint32_t c = m.addVertex({0.5f, 0.5f, 0}, n, {1, 1});
+  const uint32_t d = m.addVertex({-0.5f, 0.5f, 0}, n, {0, 1});
+  m.addTriangleFacing(a, b, c, n);
+  m.addTriangleFacing(a, c, d, n);
+  return m;
+}
+
+// A tile of a level that exists carries what its file says of it. A broken
+// file gives no details; starting the level says what is wrong with it.
+void addLevelDetails(rh::World& w, GameObject& tile) {
+  if (!w.hasScene(tile.name())) return;
+  std::string error;
+  const LevelDefinitionPtr level = LevelLoader::load(LevelLoader::pathOf(tile.name()), error);
+  if (!level || level->levelInfo.empty()) return;
+  const LevelInfo& info = level->levelInfo.front();
+  auto& details = tile.addComponent<LevelDetailsInLevelSelection>();
+  details.mi_StopsCount = info._LevelStop;
+  details.mi_TimerCountinSec = info._LevelSec;
+  details.mi_XPTotal = info._LevelMinRewards;
+}
+
 void buildLevelSelection(rh::SceneBuild& b) {
   rh::World& w = b.world;
   commonSystems(w);
@@ -375,6 +409,7 @@ void buildLevelSelection(rh::SceneBuild& b) {
     auto& box = tile.addComponent<rh::BoxCollider>();
     box.setSize({LevelStripView::kTileSize, LevelStripView::kTileSize, 0.2f});
     tiles.push_back(&tile);
+    addLevelDetails(w, tile);
   }
 
   const int unlocked = std::clamp(w.prefs().getInt(GlobalVariables::sTotalUnlockedLevels), 1, levels);
@@ -387,6 +422,16 @@ void buildLevelSelection(rh::SceneBuild& b) {
   const float right = LevelStripView::kSpacing * (static_cast<float>(levels) - 2.5f);
   const float startX = std::clamp(LevelStripView::kSpacing * static_cast<float>(unlocked - 1), left, right);
   camera.gameObject().transform().setPosition({startX, 1, -10});
+  // The evening landscape behind the strip hangs in front of the camera and
+  // is stretched over its whole view once the screen is known.
+  GameObject& backdrop = w.createObject("LevelBackdrop", &camera.gameObject().transform());
+  backdrop.transform().setLocalPosition({0, 0, 40});
+  auto picture = std::make_shared<rh::Material>("LevelBackdrop", rh::Color{0.85f, 0.85f, 0.95f, 1});
+  picture->shader = rh::ShaderKind::Unlit;
+  picture->texture = "TitleBackdrop";
+  backdrop.addComponent<rh::MeshRenderer>(std::make_shared<const rh::MeshData>(facingQuad()), picture);
+  backdrop.addComponent<SpriteScaleController>()._mCamera = &camera;
+
   GameObject& anchor = w.createObject("LevelDragAnchor");
   anchor.transform().setPosition({startX, 1, -10});
   auto& drag = camera.gameObject().addComponent<LevelSelectionCamera>();
