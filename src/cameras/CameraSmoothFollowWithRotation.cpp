@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <typeinfo>
 
 #include "core/GlobalVariables.h"
 #include "platform/engine/GameObject.h"
@@ -40,7 +41,8 @@ rh::Vec3 screenPoint(const rh::Input& in, const rh::Touch& t) {
 }  // namespace
 
 CameraSmoothFollowWithRotation* CameraSmoothFollowWithRotation::Instance() {
-  return rh::InstanceOf<CameraSmoothFollowWithRotation>::get();
+  CameraSmoothFollowWithRotation* c = rh::InstanceOf<CameraSmoothFollowWithRotation>::get();
+  return c && typeid(*c) == typeid(CameraSmoothFollowWithRotation) ? c : nullptr;
 }
 
 void CameraSmoothFollowWithRotation::registerMethods(rh::Methods<CameraSmoothFollowWithRotation>& m) {
@@ -84,6 +86,10 @@ void CameraSmoothFollowWithRotation::SetLayerClippingDistanceOnStart() {
     if (!o) rh::Log::warning("CameraSmoothFollowWithRotation: no fly-through viewpoint '" + name + "' in the scene");
     _arrInitialViewList.emplace_back(o);
   }
+  applyLayerCullDistances();
+}
+
+void CameraSmoothFollowWithRotation::applyLayerCullDistances() {
   if (auto* cam = getComponent<rh::Camera>()) {
     cam->layerCullDistances.fill(0.f);
     for (int layer = 8; layer <= 11; ++layer)
@@ -187,7 +193,7 @@ void CameraSmoothFollowWithRotation::SetCameraToStatic(e_CAMERA_MODE mode) {
       break;
     case e_CAMERA_MODE::OnPlaceView: {
       GamePlayManager* gm = GamePlayManager::Instance();
-      if (gm)
+      if (gm && hidesCabOnPlace_)
         if (rh::GameObject* cockpit = nodeOf(gm->Cockpit)) cockpit->setActive(false);
       rotationOffSet = {0, 0, 0};
       target = gm ? nodeOf(gm->_currentTraget) : nullptr;
@@ -215,6 +221,11 @@ void CameraSmoothFollowWithRotation::onLateUpdate() {
     flyThroughStep(dt);
     return;
   }
+  followStep();
+}
+
+void CameraSmoothFollowWithRotation::followStep() {
+  const float dt = world().time().deltaTime;
   rh::GameObject* t = target.get();
   if (!t) return;
   CheckForTouch();

@@ -28,6 +28,7 @@
 class CameraSmoothFollowWithRotation : public rh::Component {
   RH_COMPONENT(CameraSmoothFollowWithRotation)
  public:
+  // The level's camera; a front-end copy (MenuCameraSmoothFollow) never answers.
   static CameraSmoothFollowWithRotation* Instance();
   static void registerMethods(rh::Methods<CameraSmoothFollowWithRotation>& m);
 
@@ -99,9 +100,16 @@ class CameraSmoothFollowWithRotation : public rh::Component {
   bool insideTouchRectStrict(const rh::Vec3& p) const;
   bool insideTouchRectInclusive(const rh::Vec3& p) const;
 
- private:
+ protected:
+  // The touch tracker and the step of the current view, once there is a target.
+  void followStep();
+  void applyLayerCullDistances();
   void computeTouchRect();
-  void flyThroughStep(float dt);
   void jumpToTarget();
+  // The on-place view hides the level's cab; the front-end copy has none.
+  bool hidesCabOnPlace_ = true;
+
+ private:
+  void flyThroughStep(float dt);
   rh::ObjectRef findAnchor(const char* name) const;
 };

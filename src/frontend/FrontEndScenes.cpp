@@ -11,12 +11,15 @@
 #include "audio/GameSounds.h"
 #include "cameras/LevelSelectionCamera.h"
 #include "cameras/MenuCameraRenderer.h"
+#include "cameras/MenuCameraSmoothFollow.h"
 #include "cameras/MenuPageCamera.h"
 #include "cameras/TrainSelectionCamera.h"
+#include "content/level/LevelLoader.h"
 #include "content/level/LevelMaterials.h"
 #include "content/ui/UiLayout.h"
 #include "core/GlobalVariables.h"
 #include "frontend/GameScenes.h"
+#include "frontend/LevelDetailsInLevelSelection.h"
 #include "frontend/LevelSelectionHandler.h"
 #include "frontend/LevelStripView.h"
 #include "frontend/LoadingPage.h"
@@ -32,12 +35,15 @@
 #include "frontend/TrainSelectionHandler.h"
 #include "frontend/TrainSelectionObjOnOff.h"
 #include "frontend/UIHandler.h"
+#include "platform/assets/MeshData.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -47,6 +53,7 @@
 #include "platform/ui/UiSystem.h"
 #include "presentation/ButtonAnims.h"
 #include "presentation/ShowcaseTrainMover.h"
+#include "presentation/SpriteScaleController.h"
 #include "train/TrainCatalog.h"
 #include "train/TrainModel.h"
 
@@ -174,21 +181,27 @@ void showPrompt(rh::World& world, const std::string& name) {
   }
 }
 
+// The chosen train on the first line of the set, its origin at z = -40; null
+// with a broken catalogue (the scene's check has said why). `nose` is where
+// its front is.
+GameObject* showcaseTrain(rh::World& w, GameObject& set, float* nose = nullptr) {
+  std::string error;
+  const std::vector<TrainInfo> catalogue = TrainCatalog::load(TrainCatalog::path(), error);
+  if (catalogue.empty()) return nullptr;
+  const size_t i = static_cast<size_t>(std::clamp(GlobalVariables::i_CurrentTrainSelected, 0, static_cast<int>(catalogue.size()) - 1));
+  GameObject& holder = w.createObject("ShowcaseTrain", &set.transform());
+  holder.transform().setLocalPosition({0, ShowcaseSet::kRailTop, -40});
+  TrainModel::build(w, &holder.transform(), catalogue[i], LevelMaterials::make(EnvironmentInfo{}));
+  if (nose) *nose = -40 + ShowcaseSet::noseOf(catalogue[i]);
+  return &holder;
+}
+
 void buildMenu(rh::SceneBuild& b) {
   rh::World& w = b.world;
   commonSystems(w);
   createSoundController(w);
   GameObject& set = ShowcaseSet::build(w, 1);
-  std::string error;
-  const std::vector<TrainInfo> catalogue = TrainCatalog::load(TrainCatalog::path(), error);
-  GameObject* train = nullptr;
-  if (!catalogue.empty()) {
-    const size_t i = static_cast<size_t>(std::clamp(GlobalVariables::i_CurrentTrainSelected, 0, static_cast<int>(catalogue.size()) - 1));
-    GameObject& holder = w.createObject("ShowcaseTrain", &set.transform());
-    holder.transform().setLocalPosition({0, ShowcaseSet::kRailTop, -40});
-    TrainModel::build(w, &holder.transform(), catalogue[i], LevelMaterials::make(EnvironmentInfo{}));
-    train = &holder;
-  }
+  GameObject* train = showcaseTrain(w, set);
   auto& camera = mainCamera(w, "MenuCamera");
   camera.gameObject().transform().setPosition({40, 60, -80});
   camera.gameObject().transform().lookAt({0, 2, 0});
@@ -215,11 +228,20 @@ void buildMenu(rh::SceneBuild& b) {
   mainHandler._totalCoins = part<rh::Text>(ui, "MainMenuCoinsText");
   bindButtons(mainPage, mainHandler);
 
+  // The settings page is seen from further along the platform, and the
+  // main menu again from the usual spot: the page's own buttons cut the view.
+  auto viewpoint = [](int id) {
+    return rh::BoundMethod<MenuPageCamera>{
+        [id](rh::Component& c, const rh::MethodArg&) { static_cast<MenuPageCamera&>(c).ChangeCamera(id); }, "ChangeCamera"};
+  };
+  if (auto* open = part<rh::Button>(mainPage, "BTN_SETTING")) open->listen(rh::PointerEventType::Click, flight, viewpoint(1));
+
   GameObject& settingsPage = *named(ui, "SettingsPage");
   auto& settings = settingsPage.addComponent<SettingPageHandler>();
   settings._totalCoins = part<rh::Text>(ui, "SettingsCoinsText");
   settings.BTN_SOUND = part<rh::Image>(ui, "BTN_SOUNDIcon");
   bindButtons(settingsPage, settings);
+  if (auto* back = part<rh::Button>(settingsPage, "BTN_BACK")) back->listen(rh::PointerEventType::Click, flight, viewpoint(0));
 
   GameObject& modePage = *named(ui, "ModeSelectionPage");
   auto& mode = modePage.addComponent<ModeSelectionHandler>();
@@ -344,6 +366,34 @@ void buildTrainSelection(rh::SceneBuild& b) {
 
 // ---- level selection -----------------------------------------------------------------------
 
+// A picture one unit square in the XY plane, facing back along -Z (towards a
+// camera looking down +Z), the picture's top at +Y.
+rh::MeshData facingQuad() {
+  rh::MeshData m;
+  const rh::Vec3 n{0, 0, -1};
+  const uint32_t a = m.addVertex({-0.5f, -0.5f, 0}, n, {0, 0});
+  const uint32_t b = m.addVertex({0.5f, -0.5f, 0}, n, {1, 0});
+  const uint32_t c = m.addVertex({0.5f, 0.5f, 0}, n, {1, 1});
+  const uint32_t d = m.addVertex({-0.5f, 0.5f, 0}, n, {0, 1});
+  m.addTriangleFacing(a, b, c, n);
+  m.addTriangleFacing(a, c, d, n);
+  return m;
+}
+
+// A tile of a level that exists carries what its file says of it. A broken
+// file gives no details; starting the level says what is wrong with it.
+void addLevelDetails(rh::World& w, GameObject& tile) {
+  if (!w.hasScene(tile.name())) return;
+  std::string error;
+  const LevelDefinitionPtr level = LevelLoader::load(LevelLoader::pathOf(tile.name()), error);
+  if (!level || level->levelInfo.empty()) return;
+  const LevelInfo& info = level->levelInfo.front();
+  auto& details = tile.addComponent<LevelDetailsInLevelSelection>();
+  details.mi_StopsCount = info._LevelStop;
+  details.mi_TimerCountinSec = info._LevelSec;
+  details.mi_XPTotal = info._LevelMinRewards;
+}
+
 void buildLevelSelection(rh::SceneBuild& b) {
   rh::World& w = b.world;
   commonSystems(w);
@@ -359,6 +409,7 @@ void buildLevelSelection(rh::SceneBuild& b) {
     auto& box = tile.addComponent<rh::BoxCollider>();
     box.setSize({LevelStripView::kTileSize, LevelStripView::kTileSize, 0.2f});
     tiles.push_back(&tile);
+    addLevelDetails(w, tile);
   }
 
   const int unlocked = std::clamp(w.prefs().getInt(GlobalVariables::sTotalUnlockedLevels), 1, levels);
@@ -371,6 +422,16 @@ void buildLevelSelection(rh::SceneBuild& b) {
   const float right = LevelStripView::kSpacing * (static_cast<float>(levels) - 2.5f);
   const float startX = std::clamp(LevelStripView::kSpacing * static_cast<float>(unlocked - 1), left, right);
   camera.gameObject().transform().setPosition({startX, 1, -10});
+  // The evening landscape behind the strip hangs in front of the camera and
+  // is stretched over its whole view once the screen is known.
+  GameObject& backdrop = w.createObject("LevelBackdrop", &camera.gameObject().transform());
+  backdrop.transform().setLocalPosition({0, 0, 40});
+  auto picture = std::make_shared<rh::Material>("LevelBackdrop", rh::Color{0.85f, 0.85f, 0.95f, 1});
+  picture->shader = rh::ShaderKind::Unlit;
+  picture->texture = "TitleBackdrop";
+  backdrop.addComponent<rh::MeshRenderer>(std::make_shared<const rh::MeshData>(facingQuad()), picture);
+  backdrop.addComponent<SpriteScaleController>()._mCamera = &camera;
+
   GameObject& anchor = w.createObject("LevelDragAnchor");
   anchor.transform().setPosition({startX, 1, -10});
   auto& drag = camera.gameObject().addComponent<LevelSelectionCamera>();
@@ -413,6 +474,16 @@ void buildMultiplayer(rh::SceneBuild& b) {
   rh::World& w = b.world;
   commonSystems(w);
   createSoundController(w);
+  // The player stands on the platform by the chosen train and can look
+  // along it with a finger while the page says what is coming.
+  GameObject& set = ShowcaseSet::build(w, 1);
+  float nose = 0;
+  showcaseTrain(w, set, &nose);
+  auto& camera = mainCamera(w, "MultiplayerCamera");
+  camera.gameObject().transform().setPosition({6.2f, 3.1f, nose + 10});
+  auto& look = camera.gameObject().addComponent<MenuCameraSmoothFollow>();
+  look._tDriverView = &point(w, "PlatformView", &set.transform(), {6.2f, 3.1f, nose + 9}, {-1.5f, 3.1f, nose - 9});
+
   GameObject& ui = w.createObject("MultiplayerUI");
   if (!layout(w, &ui.transform(), "multiplayer")) return;
   if (auto* back = part<rh::Button>(ui, "BTN_BACK"))
@@ -431,5 +502,5 @@ void registerFrontEndScenes(rh::World& world) {
   world.registerScene("GameUI", buildMenu, checkLayouts({"menu"}, true));
   world.registerScene("TrainSelectionPage", buildTrainSelection, checkLayouts({"trainselection"}, true));
   world.registerScene("LevelSelectionPage", buildLevelSelection, checkLayouts({"levelselection"}));
-  world.registerScene("Multiplayer_Scenes", buildMultiplayer, checkLayouts({"multiplayer"}));
+  world.registerScene("Multiplayer_Scenes", buildMultiplayer, checkLayouts({"multiplayer"}, true));
 }

@@ -13,6 +13,7 @@
 #include "core/GameManager.h"
 #include "core/GlobalVariables.h"
 #include "frontend/GameScenes.h"
+#include "frontend/LevelDetailsInLevelSelection.h"
 #include "frontend/LevelSelectionHandler.h"
 #include "frontend/MenuPageHandler.h"
 #include "frontend/ModeSelectionHandler.h"
@@ -343,6 +344,37 @@ TEST_F(FrontEnd, ATileStartsItsLevelOnlyWhenItIsOpenAndTheGameHasIt) {
   EXPECT_EQ(world.prefs().getInt("CurrentLevel_Playerpref"), 2);
   run(0.05f);
   EXPECT_EQ(world.activeSceneName(), "LoadingPage");
+}
+
+// What a tile knows of its level comes from the level's file; a level the
+// game does not have yet has nothing to tell.
+TEST_F(FrontEnd, TilesOfLevelsTheGameHasCarryTheirDetails) {
+  open("LevelSelectionPage");
+  auto* level1 = world.find("Level1")->getComponent<LevelDetailsInLevelSelection>();
+  ASSERT_NE(level1, nullptr);
+  EXPECT_EQ(level1->mi_StopsCount, 1);
+  EXPECT_EQ(level1->mi_TimerCountinSec, 300);
+  EXPECT_EQ(level1->mi_XPTotal, 600);
+  EXPECT_EQ(level1->mi_XP1, 300);
+  EXPECT_EQ(level1->mi_XP2, 510);
+  EXPECT_EQ(world.find("Level3")->getComponent<LevelDetailsInLevelSelection>(), nullptr);
+}
+
+TEST(LevelDetailsInLevelSelection, OneAndTwoStarsNeedHalfAndEightyFivePercentRoundedUp) {
+  struct Case {
+    int total, xp1, xp2;
+  };
+  // 100 x 0.85 in single precision is exactly 85; 7 needs 3.5 and 5.95.
+  for (const Case& c : {Case{0, 0, 0}, Case{7, 4, 6}, Case{100, 50, 85}, Case{1001, 501, 851}}) {
+    rh::World w;
+    w.beginBatch();
+    auto& d = w.createObject("Level1").addComponent<LevelDetailsInLevelSelection>();
+    d.mi_XPTotal = c.total;
+    w.endBatch();
+    EXPECT_EQ(d.mi_XP1, c.xp1) << c.total;
+    EXPECT_EQ(d.mi_XP2, c.xp2) << c.total;
+    EXPECT_EQ(d.mi_XP3, c.total) << c.total;
+  }
 }
 
 TEST_F(FrontEnd, EachLevelPageStateIgnoresTheNamesItHasNoEntryFor) {
