@@ -1,10 +1,23 @@
 #include "play/LevelManager.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Collider.h"
+#include "play/TrainSidePoint.h"
 
 LevelManager* LevelManager::Instance() { return rh::InstanceOf<LevelManager>::get(); }
+
+void LevelManager::SideGettingOff(bool left) {
+  for (LeaveCharacters& c : _Characters) {
+    c.isLeftSide = left;
+    rh::GameObject* end = c._EndPoint.get();
+    if (TrainSidePoint* point = end ? end->getComponent<TrainSidePoint>() : nullptr) {
+      point->left = left;
+      point->Follow();
+    }
+  }
+}
 
 void LevelManager::onCloned(const rh::CloneMap& map) {
   for (StationCharacterInfo& s : _stationCharacterInfo) {

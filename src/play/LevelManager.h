@@ -17,8 +17,16 @@ class LevelManager : public rh::Component {
 
   std::vector<StationCharacterInfo> _stationCharacterInfo;
   std::vector<StationCharacter> _characterInStation;
+  // One list for every stop; their side is the platform's of the station
+  // ahead, set by SideGettingOff.
   std::vector<LeaveCharacters> _Characters;
   std::vector<TrackInfo> _scrTrackChange;
+
+  // The platform of the station ahead is on the train's left (or right): the
+  // ones who get off there step out of that side's doors and walk out onto it.
+  // Called by the station's side volume (the engine's dispatcher, in the
+  // physics step), before the train stops there.
+  void SideGettingOff(bool left);
 
   void onCloned(const rh::CloneMap& map) override;
 };

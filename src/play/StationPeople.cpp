@@ -129,8 +129,9 @@ StationPeople::Stats StationPeople::build(rh::World& world, const LevelDefinitio
   }
 
   // Those who get off at every stop: templates the stop copies at its doors,
-  // walking out onto the platform of the stations' side.
-  const TrackSide offSide = level.stations.back().side;
+  // walking out onto the platform. Each station's side volume turns them to
+  // its own side; until the first, they face the first stop's.
+  const TrackSide offSide = level.stations[level.stations.size() > 1 ? 1 : 0].side;
   GameObject& templates = world.createObject("GettingOff", &root.transform());
   for (int i = 0; i < kGettingOff; ++i) {
     GameObject& o = crowd.person("GettingOff" + std::to_string(i), {0, -50, 0}, 0, &templates);

@@ -11,6 +11,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "play/GamePlayManager.h"
 #include "play/LevelEnabler.h"
+#include "play/LevelManager.h"
 #include "train/CarAIEnableOnTrigger.h"
 #include "train/CharAIEnableOnTrigger.h"
 #include "train/InstructionTriggerScript.h"
@@ -105,11 +106,14 @@ void TrainCollisionHandler::onTriggerEnter(rh::Collider& other) {
       if (director) director->OnSignalBroke();
       break;
     case Kind::LeftTrainStationTrigger:
-    case Kind::RightTrainStationTrigger:
+    case Kind::RightTrainStationTrigger: {
+      const bool left = record->mTriggerState == Kind::LeftTrainStationTrigger;
+      if (LevelManager* level = LevelManager::Instance()) level->SideGettingOff(left);
       if (!director) break;
       if (auto* station = volume.getComponent<TrainStationTransform>()) director->_currentTraget = station->_stationTransform;
-      director->mb_IsStationLeftSide = record->mTriggerState == Kind::LeftTrainStationTrigger;
+      director->mb_IsStationLeftSide = left;
       break;
+    }
     case Kind::StaticCameraEntry:
       if (auto* spot = volume.getComponent<TrainStaticCamera>(); spot && director) {
         rh::GameObject* point = spot->_currentTransform.get();

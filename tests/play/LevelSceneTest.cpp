@@ -3,15 +3,19 @@
 // running scene as it was.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "cameras/CameraSmoothFollowWithRotation.h"
 #include "core/GlobalVariables.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailGuide.h"
 #include "platform/render/Camera.h"
 #include "platform/render/StaticGeometry.h"
@@ -22,12 +26,14 @@
 #include "play/GamePlayManager.h"
 #include "play/LevelData.h"
 #include "play/LevelEnabler.h"
+#include "play/LevelManager.h"
 #include "play/LevelScenes.h"
 #include "presentation/ButtonAnims.h"
 #include "support/LevelTestScene.h"
 #include "support/TempDir.h"
 #include "train/HornCheckScript.h"
 #include "train/TrainBreakScript.h"
+#include "train/TrainCollisionHandler.h"
 #include "train/TrainManager.h"
 #include "train/TrainMovementScript.h"
 
@@ -176,6 +182,63 @@ TEST_P(GameLevel, EveryPlainVersionOfSceneryHasItsDetailedOneAtTheSameSpot) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameLevel, ::testing::Values("Level1", "Level2"));
+
+// Level 2's middle station, Hollow Farm, has its platform on the left, its
+// last, Lakeside, on the right. Entering each station's side volume, the ones
+// who get off there step out of the doors of the platform's side and their
+// end points lie out on it; the stop board stands inside the stop volume, on
+// the platform's side.
+TEST_F(LevelScene, TheOnesWhoGetOffStepOutOnTheSideOfEachStationsPlatform) {
+  registerLevelScenes(world);
+  ASSERT_TRUE(world.loadScene("Level2"));
+  world.tick(kFrame);
+  TrainMovementScript* train = TrainMovementScript::Instance();
+  GamePlayManager* director = GamePlayManager::Instance();
+  LevelManager* level = LevelManager::Instance();
+  ASSERT_TRUE(train && director && level && train->_scrEngineColliderScript);
+  ASSERT_EQ(level->_Characters.size(), 3u);
+  ASSERT_GE(train->_LeftSideDoorPoints.size(), 3u);
+  ASSERT_GE(train->_RightSideDoorPoints.size(), 3u);
+
+  std::set<const rh::GameObject*> earlier;
+  // The volumes count the stations from the first, the boards from the second.
+  struct Station {
+    const char* volumes;
+    const char* board;
+    bool left;
+  };
+  for (const auto& [volumes, boardNo, left] : {Station{"2", "1", true}, Station{"3", "2", false}}) {
+    SCOPED_TRACE(std::string("station ") + volumes);
+    rh::GameObject* side = find(std::string("StationSide") + volumes);
+    ASSERT_TRUE(side && side->getComponent<rh::BoxCollider>());
+    train->_scrEngineColliderScript->onTriggerEnter(*side->getComponent<rh::BoxCollider>());
+    EXPECT_EQ(director->mb_IsStationLeftSide, left);
+    director->OnStationLeaveTrain();
+
+    std::vector<rh::GameObject*> off;
+    for (rh::GameObject* o : world.rootObjects())
+      if (o->activeSelf() && o->name().rfind("GettingOff", 0) == 0 && earlier.insert(o).second) off.push_back(o);
+    ASSERT_EQ(off.size(), 3u);
+    for (size_t i = 0; i < off.size(); ++i) {
+      const rh::Vec3 l = train->_LeftSideDoorPoints[i].get()->transform().position();
+      const rh::Vec3 r = train->_RightSideDoorPoints[i].get()->transform().position();
+      EXPECT_LT(glm::distance(off[i]->transform().position(), left ? l : r), 0.05f) << "out of door " << i;
+      // Out from the door, towards the platform: away from the other side's door.
+      const rh::Vec3 toLeft = glm::normalize(l - r);
+      const rh::Vec3 out = level->_Characters[i]._EndPoint.get()->transform().position() - (left ? l : r);
+      EXPECT_GT(glm::dot(out, left ? toLeft : -toLeft), 3.f) << "end point " << i;
+    }
+
+    const rh::GameObject* board = find(std::string("StopPoint") + boardNo);
+    const rh::GameObject* stop = find(std::string("StationStop") + volumes);
+    ASSERT_TRUE(board && stop);
+    const rh::Vec3 d = board->transform().position() - stop->transform().position();
+    const rh::Vec3 ahead = stop->transform().rotation() * rh::kForward;
+    EXPECT_LT(std::abs(glm::dot(d, ahead)), stop->getComponent<rh::BoxCollider>()->size().z / 2);
+    const float right = glm::dot(d, glm::cross(rh::kUp, ahead));
+    EXPECT_GT(left ? -right : right, 1.5f) << "the board stands on the platform's side";
+  }
+}
 
 TEST_F(LevelScene, TheTrainStartsAtTheStationAndDrivesAlongTheRails) {
   registerLevelScenes(world, dir.path().string());
