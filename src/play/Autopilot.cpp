@@ -79,6 +79,7 @@ void Autopilot::newLevel(const LevelDefinitionPtr& level) {
   endTime_ = 0;
   tapWait_ = 0;
   swipeFrames_ = 0;
+  lampsChecked_ = false;
   // A scene change took the old controls away with the fingers on them.
   lever_.down = brake_.down = horn_.down = direction_.down = false;
   braking = horning = false;
@@ -92,7 +93,10 @@ void Autopilot::onUpdate() {
   const float dt = world().time().unscaledDeltaTime;
   tapWait_ = std::max(0.f, tapWait_ - dt);
   switch (GlobalVariables::mGameState) {
-    case State::GamePlay: drive(dt); break;
+    case State::GamePlay:
+      lampsForTheLight();
+      drive(dt);
+      break;
     case State::StartStation:
     case State::MiddleStation:
     case State::LastStation: atStation(); break;
@@ -204,6 +208,18 @@ void Autopilot::drive(float dt) {
     else if (director->mDirectionToChange == eDIRECTION_TO_CHANGE::Right) swipeDirection(1);
     else swipeDirection(0);
   }
+}
+
+void Autopilot::lampsForTheLight() {
+  if (lampsChecked_) return;
+  const EnvironmentInfo& e = level_->environment;
+  const float daylight = (e.ambient.r + e.ambient.g + e.ambient.b) / 3 + 0.25f * e.sunIntensity * std::sin(glm::radians(e.sunElevation));
+  const GamePlayManager* director = GamePlayManager::Instance();
+  if (daylight > 0.3f || (director && director->isLightsOn)) {
+    lampsChecked_ = true;
+    return;
+  }
+  if (tap("Light")) lampsChecked_ = true;
 }
 
 void Autopilot::atStation() {

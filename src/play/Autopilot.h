@@ -71,6 +71,8 @@ class Autopilot : public rh::Component {
   void setLever(float value);
   void hold(Finger& finger, const std::string& element, bool down);
   bool tap(const std::string& element);
+  // In the dark a driver switches the train's lamps on.
+  void lampsForTheLight();
   void swipeDirection(int side);
   void liftAll();
   bool shown(const std::string& element, rh::Vec2* centre = nullptr) const;
@@ -83,4 +85,5 @@ class Autopilot : public rh::Component {
   int swipeFrames_ = 0;
   float endTime_ = 0;
   float tapWait_ = 0;
+  bool lampsChecked_ = false;
 };
