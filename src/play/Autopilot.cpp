@@ -40,7 +40,7 @@ constexpr float kLimitLead = 20.f;
 // Seconds of the brake's own build-up it allows for before it bites.
 constexpr float kBrakeLead = 0.8f;
 // Seconds it stands at a red signal before going on past it.
-constexpr float kLongestSignalWait = 45.f;
+constexpr float kLongestSignalWait = 15.f;
 // Metres before a red signal the engine stands, clear of what lies past it.
 constexpr float kSignalStand = 25.f;
 // The crawl it creeps up to a stop at, m/s.
