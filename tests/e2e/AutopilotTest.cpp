@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "e2e/RunGame.h"
+#include "platform/prefs/SqlitePreferences.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ TEST(Autopilot, FinishesEveryLevelWithTimeToSpareAndMostlyThreeStars) {
         Result& r = results[i];
         r.level = names[i];
         const fs::path prefs = e2e::tempDir() / ("autopilot-" + r.level + ".db");
+        // A player who has been through Level 1's lessons.
+        rh::SqlitePreferences::open(prefs.string())->setInt("TutorialComplete", 1);
         // A generous end: the countdown ends every level long before it.
         const auto run =
             e2e::runGame("--headless --scene " + r.level + " --autopilot --dt 0.1 --seconds 3000 --prefs " + prefs.string());
