@@ -5,7 +5,8 @@
 # countdown's last seconds and the level-failed pop-up (on a copy of the assets
 # whose Level 1 gives 20 s), the level-complete pop-up at the end of the
 # end-to-end test's drive (in steps of 0.1 s, as 271 s take long to draw),
-# and Level 2's opening view.
+# Level 2's opening view, and driving through winter (Level 12), at night with
+# the lamps on (Level 13) and in town (Level 17).
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -44,6 +45,9 @@ assets=$work/short shot level1-countdown Level1 16.5 "$done" "2 slider Accelerom
 assets=$work/short shot level1-failed Level1 23 "$done" "2 slider Accelerometer 0.5"
 dt=0.1 shot level1-complete Level1 271 "$(grep -v '^#' tests/e2e/scripts/level1-complete.txt | grep -v quit)"
 shot level2-flythrough Level2 0.8 "0 log fly-through"
+shot level12-winter Level12 26 "2 slider Accelerometer 0.6"
+shot level13-night Level13 26 "2 slider Accelerometer 0.6" "3 click Light"
+shot level17-city Level17 26 "2 slider Accelerometer 0.6"
 
 # The way in: the title, the menus, the trains, the levels and the loading page.
 shot title TitlePage 1 "0 log title"

@@ -22,6 +22,7 @@
 #include "play/LevelData.h"
 #include "play/LevelLayout.h"
 #include "train/TrainMovementScript.h"
+#include "train/TrainSignalHandler.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ constexpr float kStopReached = 1.5f;
 constexpr float kLimitLead = 20.f;
 // Seconds of the brake's own build-up it allows for before it bites.
 constexpr float kBrakeLead = 0.8f;
+// Seconds it stands at a red signal before going on past it.
+constexpr float kLongestSignalWait = 15.f;
+// Metres before a red signal the engine stands, clear of what lies past it.
+constexpr float kSignalStand = 25.f;
 // The crawl it creeps up to a stop at, m/s.
 constexpr float kCrawl = 2.5f;
 // Seconds after the end of a level before the run ends: the result pop-up
@@ -79,6 +84,9 @@ void Autopilot::newLevel(const LevelDefinitionPtr& level) {
   endTime_ = 0;
   tapWait_ = 0;
   swipeFrames_ = 0;
+  lampsChecked_ = false;
+  signals_.clear();
+  standing_ = 0;
   // A scene change took the old controls away with the fingers on them.
   lever_.down = brake_.down = horn_.down = direction_.down = false;
   braking = horning = false;
@@ -92,7 +100,10 @@ void Autopilot::onUpdate() {
   const float dt = world().time().unscaledDeltaTime;
   tapWait_ = std::max(0.f, tapWait_ - dt);
   switch (GlobalVariables::mGameState) {
-    case State::GamePlay: drive(dt); break;
+    case State::GamePlay:
+      lampsForTheLight();
+      drive(dt);
+      break;
     case State::StartStation:
     case State::MiddleStation:
     case State::LastStation: atStation(); break;
@@ -125,13 +136,26 @@ void Autopilot::locateEngine() {
     if (distance(best + s) < distance(best)) best += s;
   }
   trackAt = std::clamp(best, 0.f, track.length());
+  if (!located_) {
+    // The signals along the line, each by the place it stands at (its
+    // handler rides the volume where the driver comes in sight of it).
+    signals_.clear();
+    for (TrainSignalHandler* h : world().findObjectsOfType<TrainSignalHandler>(true)) {
+      const rh::Vec3 q = h->gameObject().transform().position();
+      float at = 0, nearest = 1e30f;
+      for (const SignalPlace& s : level_->signals) {
+        const float d = glm::length(track.pointAt(s.at - s.alert).position - q);
+        if (d < nearest) nearest = d, at = s.at;
+      }
+      if (nearest < 40) signals_.push_back({at, h});
+    }
+  }
   located_ = true;
 }
 
 float Autopilot::stopPointOf(size_t station) const {
-  const StationPlace& s = level_->stations[station];
-  // The engine comes to rest by the far end of the platform, the cars alongside it.
-  return s.at + s.length / 2 - 25.f;
+  // The middle of the station's stop volume, which the stop board marks.
+  return level_->stations[station].stopAt;
 }
 
 // The speed the train may have here so that it can still keep every
@@ -158,19 +182,38 @@ float Autopilot::targetAt(float v) const {
       target = std::max(target, std::min(kCrawl, std::sqrt(2 * planBrake * d)));
     }
   }
+  // A red signal in sight: to a stand before it, until it shows green.
+  for (const SignalSeen& s : signals_) {
+    const TrainSignalHandler* handler = s.handler.get();
+    if (!handler || s.at < trackAt - 5 || s.at > trackAt + sightDistance) continue;
+    if (handler->mCurrentSignal != e_TRAIN_SIGNAL::Red || s.givenUp) continue;
+    const float d = s.at - kSignalStand - trackAt;
+    if (d <= kStopReached) return 0;
+    keep(s.at - kSignalStand, 0);
+    target = std::max(target, std::min(kCrawl, std::sqrt(2 * planBrake * d)));
+  }
   // The buffers at the end of the line.
   keep(level_->track.length() - 15.f, 0);
   return target;
 }
 
 void Autopilot::drive(float dt) {
-  (void)dt;
   TrainMovementScript* train = TrainMovementScript::Instance();
   const rh::Rigidbody* engine = train ? train->EngineRigidBody() : nullptr;
   if (!engine) return;
   locateEngine();
   const float v = glm::length(engine->velocity());
   targetSpeed = targetAt(v);
+  // A red signal that stays red however long the train stands: after a
+  // while the driver goes on past it, as told to by the signal box.
+  standing_ = targetSpeed <= 0 && v < 0.5f ? standing_ + dt : 0;
+  if (standing_ > kLongestSignalWait)
+    for (SignalSeen& s : signals_)
+      if (!s.givenUp && s.at > trackAt && s.at < trackAt + kSignalStand + 10) {
+        s.givenUp = true;
+        rh::Log::info("Autopilot: the signal at " + std::to_string(static_cast<int>(s.at)) + " m stays red; going on past it");
+        targetSpeed = targetAt(v);
+      }
 
   // Brake when too fast for what is ahead, let go once back under it.
   // Over the posted limit costs the XP of every second there, so a coast
@@ -198,12 +241,32 @@ void Autopilot::drive(float dt) {
   horning = inZone;
   hold(horn_, "Horn", inZone);
 
-  // The route indicator says which branch the coming switch wants.
-  if (const GamePlayManager* director = GamePlayManager::Instance()) {
-    if (director->mDirectionToChange == eDIRECTION_TO_CHANGE::Left) swipeDirection(-1);
-    else if (director->mDirectionToChange == eDIRECTION_TO_CHANGE::Right) swipeDirection(1);
-    else swipeDirection(0);
+  // A switch on offer is thrown where the line ahead leaves along its
+  // diverging branch (the other way is a siding that ends in buffers), to the
+  // side the offer takes.
+  const SwitchLayout* coming = nullptr;
+  for (const SwitchLayout& s : level_->track.switches())
+    if (s.onMainLine && s.at > trackAt && (!coming || s.at < coming->at)) coming = &s;
+  const GamePlayManager* director = GamePlayManager::Instance();
+  const eDIRECTION_TO_CHANGE offered = director ? director->mDirectionToChange : eDIRECTION_TO_CHANGE::None;
+  if (coming && coming->lineDiverging && offered == eDIRECTION_TO_CHANGE::Left)
+    swipeDirection(-1);
+  else if (coming && coming->lineDiverging && offered == eDIRECTION_TO_CHANGE::Right)
+    swipeDirection(1);
+  else
+    swipeDirection(0);
+}
+
+void Autopilot::lampsForTheLight() {
+  if (lampsChecked_) return;
+  const EnvironmentInfo& e = level_->environment;
+  const float daylight = (e.ambient.r + e.ambient.g + e.ambient.b) / 3 + 0.25f * e.sunIntensity * std::sin(glm::radians(e.sunElevation));
+  const GamePlayManager* director = GamePlayManager::Instance();
+  if (daylight > 0.3f || (director && director->isLightsOn)) {
+    lampsChecked_ = true;
+    return;
   }
+  if (tap("Light")) lampsChecked_ = true;
 }
 
 void Autopilot::atStation() {

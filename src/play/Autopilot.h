@@ -16,10 +16,14 @@
 // feeds the input is seen by the interface at the start of the next frame.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "content/level/LevelDefinition.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
+
+class TrainSignalHandler;
 
 class Autopilot : public rh::Component {
   RH_COMPONENT(Autopilot)
@@ -71,11 +75,19 @@ class Autopilot : public rh::Component {
   void setLever(float value);
   void hold(Finger& finger, const std::string& element, bool down);
   bool tap(const std::string& element);
+  // In the dark a driver switches the train's lamps on.
+  void lampsForTheLight();
   void swipeDirection(int side);
   void liftAll();
   bool shown(const std::string& element, rh::Vec2* centre = nullptr) const;
   rh::Vec2 sliderPoint(const std::string& element, float normalized) const;
 
+  struct SignalSeen {
+    float at = 0;
+    rh::Ref<TrainSignalHandler> handler;
+    bool givenUp = false;  // it stayed red; the train went on past it
+  };
+  std::vector<SignalSeen> signals_;
   LevelDefinitionPtr level_;
   bool located_ = false;
   Finger lever_{2001}, brake_{2002}, horn_{2003}, direction_{2004};
@@ -83,4 +95,6 @@ class Autopilot : public rh::Component {
   int swipeFrames_ = 0;
   float endTime_ = 0;
   float tapWait_ = 0;
+  bool lampsChecked_ = false;
+  float standing_ = 0;  // seconds standing with nothing but a stop ahead
 };

@@ -71,6 +71,9 @@ TEST(LevelCheck, EachMistakeIsNamedAndFailsTheCheck) {
   const fs::path assets = e2e::tempDir() / "check-assets";
   fs::copy(fs::path(RAILHEAD_SOURCE_DIR) / "assets", assets, fs::copy_options::recursive);
   const fs::path levels = assets / "levels";
+  // A small set: the first two levels.
+  for (const auto& entry : fs::directory_iterator(levels))
+    if (entry.path().stem() != "Level1" && entry.path().stem() != "Level2") fs::remove(entry.path());
   // A level copied without renumbering it, one stop short, left a gap before it.
   fs::copy_file(levels / "Level2.json", levels / "Level4.json");
   replaceIn(levels / "Level4.json", "\"_LevelStop\": 2", "\"_LevelStop\": 1");

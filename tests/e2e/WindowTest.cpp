@@ -18,7 +18,20 @@ namespace {
 // stopped when this goes.
 class SmallScreen {
  public:
+  // Servers started at the same moment by other tests can race for a display
+  // number, and the loser gives up: it is tried again.
   explicit SmallScreen(const std::string& size) {
+    for (int attempt = 0; attempt < 3 && display_.empty(); ++attempt) start(size);
+  }
+  ~SmallScreen() { stop(); }
+  SmallScreen(const SmallScreen&) = delete;
+  SmallScreen& operator=(const SmallScreen&) = delete;
+
+  const std::string& display() const { return display_; }  // empty when no server started
+
+ private:
+  void start(const std::string& size) {
+    stop();
     int fds[2];
     if (pipe(fds) != 0) return;
     pid_ = fork();
@@ -35,19 +48,19 @@ class SmallScreen {
     char buf[16] = {};
     const ssize_t n = pid_ > 0 ? read(fds[0], buf, sizeof buf - 1) : 0;
     close(fds[0]);
-    if (n > 0) display_ = ":" + std::string(buf, static_cast<size_t>(n - (buf[n - 1] == '\n')));
+    if (n <= 0) return;
+    const std::string number(buf, static_cast<size_t>(n - (buf[n - 1] == '\n')));
+    // A server that lost the race for the number has gone by now.
+    usleep(300 * 1000);
+    if (waitpid(pid_, nullptr, WNOHANG) == 0) display_ = ":" + number;
   }
-  ~SmallScreen() {
+  void stop() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
-  SmallScreen(const SmallScreen&) = delete;
-  SmallScreen& operator=(const SmallScreen&) = delete;
 
-  const std::string& display() const { return display_; }  // empty when no server started
-
- private:
   pid_t pid_ = -1;
   std::string display_;
 };

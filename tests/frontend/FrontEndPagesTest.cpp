@@ -332,12 +332,19 @@ TEST_F(FrontEnd, ATileStartsItsLevelOnlyWhenItIsOpenAndTheGameHasIt) {
   run(0.7f);
   LevelSelectionHandler& page = *LevelSelectionHandler::Instance();
   ASSERT_EQ(page.mPopUpState, e_POPUP_STATE::Levels);
-  for (const char* tile : {"Level4", "Level3", "Level0", "LevelX"}) {
+  for (const char* tile : {"Level4", "Level0", "LevelX"}) {
     const auto before = state();
     page.OnButtonClick(tile);
     run(0.1f);
-    EXPECT_EQ(state(), before) << tile << " (locked, not in the game yet, or no level)";
+    EXPECT_EQ(state(), before) << tile << " (locked, or no level)";
   }
+  // Open, but past the levels the game has.
+  world.prefs().setInt(G::sTotalUnlockedLevels, 31);
+  const auto before = state();
+  page.OnButtonClick("Level31");
+  run(0.1f);
+  EXPECT_EQ(state(), before) << "Level31 (not in the game)";
+  world.prefs().setInt(G::sTotalUnlockedLevels, 3);
   page.OnButtonClick("Level2");
   EXPECT_EQ(G::iCurrentLevel, 2);
   EXPECT_EQ(G::sSceneToBeLoaded, "Level2");

@@ -147,7 +147,9 @@ struct EnvironmentInfo {
 };
 
 struct SceneryInfo {
-  std::string theme = "countryside";  // "countryside", "hills", "autumn"
+  // "countryside", "hills", "autumn", "spring", "winter" (snow), "coast",
+  // "mountains", "city": the colours of the land and the trees.
+  std::string theme = "countryside";
   unsigned seed = 1;
   float trees = 1;    // density of generated woods and trees, 0..3
   float houses = 1;   // density of generated farms and houses, 0..3

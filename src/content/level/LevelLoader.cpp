@@ -182,7 +182,7 @@ class Reader {
   void readScenery(const DataReader& r) {
     onlyKeys(r, {"theme", "seed", "trees", "houses", "fields", "hills", "poles", "placed"}, "the scenery");
     SceneryInfo& s = level_.scenery;
-    s.theme = r.choice("theme", {"countryside", "hills", "autumn"}, s.theme);
+    s.theme = r.choice("theme", {"countryside", "hills", "autumn", "spring", "winter", "coast", "mountains", "city"}, s.theme);
     s.seed = static_cast<unsigned>(r.integer("seed", 1, 0, 1 << 30));
     s.trees = r.number("trees", s.trees, 0.f, 3.f);
     s.houses = r.number("houses", s.houses, 0.f, 3.f);

@@ -122,17 +122,24 @@ void SceneryBuilder::village(MeshBins& bins, Vec2 centre, float heading, Vec2 si
   road.segmentColors = {{0.45f, 0.42f, 0.36f, 1}, {0.3f, 0.3f, 0.31f, 1}, {0.45f, 0.42f, 0.36f, 1}};
   bins.addWorld(rh::extrude(road, lane), materials_.painted);
   const int perSide = std::max(1, houses / 2);
+  const bool city = level_.scenery.theme == "city";
   for (int side = -1; side <= 1; side += 2)
     for (int i = 0; i < perSide; ++i) {
       const float along = -size.x / 2 + size.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(perSide);
       const float across = static_cast<float>(side) * rng_.range(11.f, 16.f);
       const Vec2 p = centre + rotate(Vec2(across, along + rng_.range(-2.f, 2.f)), heading);
       if (terrain_.nearest(p.x, p.y).distance < 14.f) continue;
-      const scenery::HouseStyle style = scenery::randomHouse(rng_);
+      scenery::HouseStyle style = scenery::randomHouse(rng_);
+      if (city) {
+        // Blocks of flats, three to six floors.
+        style.floors = 3 + static_cast<int>(rng_.nextBits() % 4);
+        style.width = rng_.range(12.f, 18.f);
+        style.depth = rng_.range(9.f, 12.f);
+      }
       const float facing = heading + (side > 0 ? -90.f : 90.f) + rng_.range(-4.f, 4.f);
       bins.add(scenery::house(style), pose(Vec3(p.x, terrain_.height(p.x, p.y) - 0.3f, p.y), facing), materials_.painted);
       // Garden trees behind the houses.
-      if (rng_.unit() < 0.7f) {
+      if (rng_.unit() < (city ? 0.3f : 0.7f)) {
         const Vec2 t = p + rotate(Vec2(static_cast<float>(side) * 11.f, rng_.range(-4.f, 4.f)), heading);
         plant(bins, Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), false, rng_.range(6.f, 9.f));
       }
@@ -222,7 +229,8 @@ void SceneryBuilder::trees(MeshBins& bins) {
   }
   const float reach = 420.f;
   const bool autumn = s.theme == "autumn";
-  const float pineShare = s.theme == "hills" ? 0.65f : autumn ? 0.25f : 0.35f;
+  const bool highland = s.theme == "hills" || s.theme == "mountains" || s.theme == "winter";
+  const float pineShare = highland ? 0.65f : autumn ? 0.25f : 0.35f;
   for (float z = minZ - reach; z < maxZ + reach; z += spacing)
     for (float x = minX - reach; x < maxX + reach; x += spacing) {
       const Vec2 p{x + rng_.range(-5.f, 5.f), z + rng_.range(-5.f, 5.f)};
@@ -300,6 +308,16 @@ void SceneryBuilder::build(MeshBins& bins) {
     broadleaves_.push_back(scenery::broadleaf(9.f, rng_, autumn));
   }
   for (int i = 0; i < 6; ++i) bushes_.push_back(scenery::bush(2.f, rng_));
+  if (level_.scenery.theme == "winter") {
+    // Snow on whatever of a tree faces the sky.
+    const rh::Color snow{0.93f, 0.95f, 0.98f, 1};
+    for (auto* list : {&pines_, &distantPines_, &broadleaves_, &distantBroadleaves_, &bushes_})
+      for (rh::MeshData& m : *list)
+        for (size_t v = 0; v < m.colors.size() && v < m.normals.size(); ++v) {
+          const float up = std::clamp((m.normals[v].y - 0.1f) * 1.6f, 0.f, 0.85f);
+          m.colors[v] = rh::Color::lerp(m.colors[v], snow, up);
+        }
+  }
   for (const Town& t : towns_) village(bins, t.centre, t.heading, t.size, t.houses);
   for (const Vec2& f : farms_) {
     const Terrain::Near near = terrain_.nearest(f.x, f.y);

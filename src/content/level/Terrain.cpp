@@ -53,6 +53,24 @@ struct Palette {
 };
 
 Palette paletteFor(const std::string& theme) {
+  if (theme == "spring")
+    return {{0.36f, 0.56f, 0.22f, 1}, {0.5f, 0.66f, 0.3f, 1}, {0.62f, 0.66f, 0.38f, 1},
+            {0.55f, 0.53f, 0.5f, 1}, {0.45f, 0.38f, 0.28f, 1}, {0.3f, 0.48f, 0.22f, 1}};
+  // Snow lies everywhere but on the rock of the steep slopes.
+  if (theme == "winter")
+    return {{0.9f, 0.92f, 0.95f, 1}, {0.83f, 0.87f, 0.92f, 1}, {0.78f, 0.8f, 0.85f, 1},
+            {0.46f, 0.46f, 0.49f, 1}, {0.62f, 0.6f, 0.58f, 1}, {0.95f, 0.96f, 0.98f, 1}};
+  // Sandy land by the sea.
+  if (theme == "coast")
+    return {{0.4f, 0.52f, 0.25f, 1}, {0.55f, 0.6f, 0.32f, 1}, {0.82f, 0.76f, 0.56f, 1},
+            {0.6f, 0.57f, 0.5f, 1}, {0.7f, 0.62f, 0.45f, 1}, {0.45f, 0.5f, 0.28f, 1}};
+  if (theme == "mountains")
+    return {{0.32f, 0.45f, 0.22f, 1}, {0.42f, 0.5f, 0.27f, 1}, {0.55f, 0.52f, 0.4f, 1},
+            {0.5f, 0.48f, 0.46f, 1}, {0.42f, 0.36f, 0.3f, 1}, {0.6f, 0.58f, 0.54f, 1}};
+  // Town land: worn grass, paths and yards.
+  if (theme == "city")
+    return {{0.36f, 0.47f, 0.25f, 1}, {0.46f, 0.51f, 0.31f, 1}, {0.56f, 0.55f, 0.49f, 1},
+            {0.5f, 0.5f, 0.5f, 1}, {0.44f, 0.42f, 0.38f, 1}, {0.34f, 0.44f, 0.25f, 1}};
   if (theme == "autumn")
     return {{0.38f, 0.5f, 0.22f, 1}, {0.52f, 0.54f, 0.26f, 1}, {0.66f, 0.56f, 0.3f, 1},
             {0.5f, 0.47f, 0.42f, 1}, {0.45f, 0.36f, 0.26f, 1}, {0.46f, 0.42f, 0.24f, 1}};
