@@ -353,8 +353,8 @@ TEST_F(FrontEnd, ATileStartsItsLevelOnlyWhenItIsOpenAndTheGameHasIt) {
   EXPECT_EQ(world.activeSceneName(), "LoadingPage");
 }
 
-// What a tile knows of its level comes from the level's file; a level the
-// game does not have yet has nothing to tell.
+// What a tile knows of its level comes from the level's file, to the last
+// tile of the strip.
 TEST_F(FrontEnd, TilesOfLevelsTheGameHasCarryTheirDetails) {
   open("LevelSelectionPage");
   auto* level1 = world.find("Level1")->getComponent<LevelDetailsInLevelSelection>();
@@ -364,7 +364,10 @@ TEST_F(FrontEnd, TilesOfLevelsTheGameHasCarryTheirDetails) {
   EXPECT_EQ(level1->mi_XPTotal, 600);
   EXPECT_EQ(level1->mi_XP1, 300);
   EXPECT_EQ(level1->mi_XP2, 510);
-  EXPECT_EQ(world.find("Level3")->getComponent<LevelDetailsInLevelSelection>(), nullptr);
+  auto* level30 = world.find("Level30")->getComponent<LevelDetailsInLevelSelection>();
+  ASSERT_NE(level30, nullptr);
+  EXPECT_GT(level30->mi_StopsCount, level1->mi_StopsCount);
+  EXPECT_GT(level30->mi_XPTotal, level1->mi_XPTotal);
 }
 
 TEST(LevelDetailsInLevelSelection, OneAndTwoStarsNeedHalfAndEightyFivePercentRoundedUp) {
