@@ -3,6 +3,8 @@
 // One per scene (the first active one found is used); a scene without one is
 // drawn with the defaults below and no fog.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
@@ -26,6 +28,10 @@ class RenderSettings : public Component {
   float fogEndDistance = 300;
   // A material with ShaderKind::Sky; null draws the camera's background colour.
   MaterialPtr skybox;
+  // The scene's baked lighting textures, by picture name. Renderers point
+  // into this list with their lightmapIndex; the list is bookkeeping kept for
+  // objects placed at run time and is not drawn.
+  std::vector<std::string> lightmaps;
   // The sun; when unset, the brightest enabled directional light.
   Ref<Light> sun;
 
