@@ -11,6 +11,7 @@
 #include "frontend/GameScenes.h"
 #include "platform/runner/App.h"
 #include "play/GamePlayTrace.h"
+#include "presentation/GizmoOverlay.h"
 #include "play/Autopilot.h"
 #include "play/LevelBenchmark.h"
 #include "play/LevelCheck.h"
@@ -45,6 +46,8 @@ int main(int argc, char** argv) {
     // elsewhere gets them first, as a player's run would.
     if (!a.options().scene.empty() && a.options().scene != kFirstScene) createPersistentObjects(a.world(), true);
     if (a.options().autopilot) Autopilot::install(a.world());
+    // G or F3 shows the overlay in any run.
+    GizmoOverlay::install(a.world(), a.options().gizmos);
   });
   app.setBench([](rh::App& a) {
     const std::string& scene = a.options().scene;

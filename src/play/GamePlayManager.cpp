@@ -36,6 +36,7 @@
 #include "play/LevelEnabler.h"
 #include "play/LevelResults.h"
 #include "presentation/ButtonAnims.h"
+#include "presentation/PointerHandler.h"
 #include "presentation/ResultStars.h"
 #include "train/InstructionHandler.h"
 #include "train/TrainMovementScript.h"
@@ -668,6 +669,9 @@ void GamePlayManager::OnTargetComplete() { rh::Log::info("OnTargetComplete"); }
 void GamePlayManager::UpdatedSpeed() {
   TrainMovementScript* train = TrainMovementScript::Instance();
   if (!train) return;
+  // An endless run has no end to measure against.
+  if (!GlobalVariables::isEndlessMode)
+    if (PointerHandler* progress = PointerHandler::Instance(world())) progress->UpdateToProcess();
   const float s = train->m_fTrainSpeed;
   SoundController* sounds = SoundController::Instance();
   if (s >= 50 && !goingSpeed) {

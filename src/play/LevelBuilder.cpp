@@ -26,6 +26,7 @@
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerEvent.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
 #include "play/CatchTrainHandler.h"
 #include "play/GamePlayManager.h"
@@ -40,6 +41,7 @@
 #include "presentation/ButtonAnims.h"
 #include "presentation/DesktopControls.h"
 #include "presentation/ResultStars.h"
+#include "presentation/PointerHandler.h"
 #include "train/HornCheckScript.h"
 #include "train/InstructionHandler.h"
 #include "train/TrainBreakScript.h"
@@ -99,6 +101,12 @@ void attachBehaviour(GameObject& element, const std::string& behaviour) {
         if (SoundController* s = SoundController::Instance()) s->OnButtonClick();
         rate ? director->OnShowRatePopUp() : director->OnSharePopUp();
       });
+  } else if (behaviour == "routePointer") {
+    // The marker climbs the strip it sits on, from its bottom edge to its top.
+    auto& progress = element.addComponent<PointerHandler>();
+    progress._pointerPlayer = element.getComponent<rh::RectTransform>();
+    if (rh::Transform* strip = element.transform().parent())
+      if (auto* rect = strip->gameObject().getComponent<rh::RectTransform>()) progress.pointerToTravel = rect->sizeDelta.y;
   } else if (behaviour == "direction") {
     element.addComponent<TrainDirectionChangeController>();
   } else {
@@ -172,6 +180,15 @@ void finish(rh::World& world, Work& work) {
   if (!hud) rh::Log::error("The level's interface could not be built: " + error);
   if (GameObject* reverse = world.find("Reverse", true))
     if (auto* script = reverse->getComponent<TrainBreakScript>()) script->reverseIndication = world.find("ReverseMarker", true);
+
+  // The route's end for the progress pointer: where the train stops at the
+  // last station.
+  if (PointerHandler* progress = PointerHandler::Instance(world); progress && !level.stations.empty()) {
+    const StationPlace& last = level.stations.back();
+    GameObject& end = world.createObject("RouteEnd");
+    end.transform().setPosition(level.track.pointAt(last.stopAt > 0 ? last.stopAt : last.at).position);
+    progress->finalPosition = &end;
+  }
 
   // ---- the director and its helpers ------------------------------------------------------
   GameObject& director = world.createObject("Level");

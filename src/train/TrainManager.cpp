@@ -8,6 +8,9 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Singleton.h"
 #include "platform/engine/World.h"
+#include "platform/physics/Rigidbody.h"
+#include "presentation/PointerHandler.h"
+#include "train/TrainMovementScript.h"
 
 TrainManager* TrainManager::Instance() { return rh::InstanceOf<TrainManager>::get(); }
 
@@ -42,4 +45,10 @@ void TrainManager::RequestToInstantiateTrain() {
   train.setActive(true);
   _CurrentTrainObject = &train;
   if (CameraSmoothFollowWithRotation* camera = _smoothFollow.get()) camera->setEnabled(true);
+  if (PointerHandler* progress = PointerHandler::Instance(world())) {
+    const auto* motion = train.getComponent<TrainMovementScript>();
+    const rh::Rigidbody* engine = motion ? motion->EngineRigidBody() : nullptr;
+    progress->_player = engine ? &engine->gameObject() : &train;
+    progress->StartToProcess();
+  }
 }

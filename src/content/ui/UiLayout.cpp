@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "presentation/ButtonAnims.h"
 #include "presentation/ElementMover.h"
+#include "presentation/UIButtonClickAnimation.h"
 
 using rh::DataReader;
 using rh::GameObject;
@@ -183,7 +184,10 @@ class Builder {
         img.fillAmount = 0;
       }
     }
-    if (kind == "button") o.addComponent<rh::Button>();
+    if (kind == "button") {
+      o.addComponent<rh::Button>();
+      o.addComponent<UIButtonClickAnimation>();
+    }
     if (kind == "slider") slider(o, r);
     if (r.has("icon")) {
       const Vec2 size = vec2(r, "iconSize", {64, 64});

@@ -34,7 +34,7 @@ std::string optionsUsage() {
   return "usage: railhead [--scene NAME] [--headless] [--frames N | --seconds S] [--dt SECONDS]\n"
          "                [--script FILE] [--trace FILE] [--trace-every K] [--prefs PATH] [--seed N]\n"
          "                [--screenshot FILE.png] [--size WxH] [--fullscreen] [--fps N]\n"
-         "                [--render-scale S] [--bench] [--check-levels] [--autopilot] [--no-ads]\n";
+         "                [--render-scale S] [--bench] [--check-levels] [--autopilot] [--no-ads] [--gizmos]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -62,6 +62,8 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
       o.autopilot = true;
     } else if (a == "--no-ads") {
       o.noAds = true;
+    } else if (a == "--gizmos") {
+      o.gizmos = true;
     } else if (a == "--scene") {
       if (!value(o.scene)) return std::nullopt;
     } else if (a == "--script") {

@@ -29,6 +29,7 @@ struct Options {
   int width = 1280, height = 800;  // --size WxH
   bool fullscreen = false;
   bool noAds = false;              // --no-ads: no advert is ever ready
+  bool gizmos = false;             // --gizmos: start with the debug overlay shown
   // --fps N: frames a second at most for a windowed run, 0 for no cap. Unset:
   // the display's refresh rate, except for fixed-step and screenshot runs,
   // which draw as fast as they can.
