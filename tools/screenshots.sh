@@ -1,7 +1,8 @@
 #!/bin/bash
 # Renders the README's screenshots with Mesa's software GL into docs/screenshots
 # (or the folder given): Level 1's fly-through with its passengers walking to
-# the doors, a card of its tutorial, the chase view while driving, the cab view, the pause pop-up, the
+# the doors, a card of its tutorial, the chase view while driving, the cab view, the pause pop-up, the debug
+# overlay with the brake held down, the
 # countdown's last seconds and the level-failed pop-up (on a copy of the assets
 # whose Level 1 gives 20 s), the level-complete pop-up at the end of the
 # end-to-end test's drive (in steps of 0.1 s, as 271 s take long to draw),
@@ -21,12 +22,12 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 cp -r assets "$work/short"
 sed -i 's/"_LevelSec": [0-9]*/"_LevelSec": 20/' "$work/short/levels/Level1.json"
 
-shot() {  # name scene seconds [script lines...]; $assets and $dt, when set, the assets folder and the step
+shot() {  # name scene seconds [script lines...]; $assets, $dt and $flags, when set, the assets folder, the step and more options
   local name=$1 scene=$2 seconds=$3
   shift 3
   printf '%s\n' "$@" >"$work/$name.txt"
   rm -f "$work/prefs.db"
-  RAILHEAD_ASSETS=${assets:-} "$build/railhead" --scene "$scene" --dt "${dt:-0.02}" --seconds "$seconds" --prefs "$work/prefs.db" \
+  RAILHEAD_ASSETS=${assets:-} "$build/railhead" --scene "$scene" --dt "${dt:-0.02}" --seconds "$seconds" --prefs "$work/prefs.db" ${flags:-} \
     --script "$work/$name.txt" --screenshot "$out/$name.png" >"$work/$name.log" 2>&1 ||
     { cat "$work/$name.log"; exit 1; }
   echo "$out/$name.png"
@@ -41,6 +42,7 @@ done="0 prefs TutorialComplete int 1"
 shot level1-driving Level1 24 "$done" "2 slider Accelerometer 1"
 shot level1-cab Level1 24 "$done" "2 slider Accelerometer 1" "20 click CameraButton"
 shot level1-pause Level1 20 "$done" "2 slider Accelerometer 1" "16 click PauseButton"
+flags=--gizmos shot level1-gizmos Level1 3 "$done" "2.9 press Brake"
 assets=$work/short shot level1-countdown Level1 16.5 "$done" "2 slider Accelerometer 0.5"
 assets=$work/short shot level1-failed Level1 23 "$done" "2 slider Accelerometer 0.5"
 dt=0.1 shot level1-complete Level1 271 "$(grep -v '^#' tests/e2e/scripts/level1-complete.txt | grep -v quit)"
