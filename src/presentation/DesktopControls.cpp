@@ -42,17 +42,19 @@ bool anyKey(const rh::Input& in, const DesktopControls::Binding& b, bool (rh::In
 
 const std::array<DesktopControls::Binding, DesktopControls::kBindingCount>& DesktopControls::bindings() {
   static const std::array<Binding, kBindingCount> table = {{
-      {{"W", "Up"}, {"Accelerometer", ""}, Action::SliderUp, 1.5f},
-      {{"S", "Down"}, {"Accelerometer", ""}, Action::SliderDown, 1.5f},
-      {{"D", "Right"}, {"DirectionChangeSlider", ""}, Action::SliderUp, 0.3f},
-      {{"A", "Left"}, {"DirectionChangeSlider", ""}, Action::SliderDown, 0.3f},
-      {{"Space", ""}, {"Brake", ""}, Action::Hold, 0},
-      {{"R", ""}, {"Reverse", ""}, Action::Hold, 0},
-      {{"H", ""}, {"Horn", ""}, Action::Hold, 0},
-      {{"C", ""}, {"CameraButton", ""}, Action::Click, 0},
+      // Keyboard first, then the gamepad: the right trigger opens the lever,
+      // the left one brakes, the stick throws the direction slider.
+      {{"W", "Up", "Pad RT", "Pad Up"}, {"Accelerometer", ""}, Action::SliderUp, 1.5f},
+      {{"S", "Down", "Pad Down", "Pad LB"}, {"Accelerometer", ""}, Action::SliderDown, 1.5f},
+      {{"D", "Right", "Pad Stick Right", "Pad Right"}, {"DirectionChangeSlider", ""}, Action::SliderUp, 0.3f},
+      {{"A", "Left", "Pad Stick Left", "Pad Left"}, {"DirectionChangeSlider", ""}, Action::SliderDown, 0.3f},
+      {{"Space", "Pad LT"}, {"Brake", ""}, Action::Hold, 0},
+      {{"R", "Pad B"}, {"Reverse", ""}, Action::Hold, 0},
+      {{"H", "Pad A"}, {"Horn", ""}, Action::Hold, 0},
+      {{"C", "Pad Y"}, {"CameraButton", ""}, Action::Click, 0},
       // One key in and out of the pause: the pause pop-up hides the pause button.
-      {{"P", "Escape"}, {"PauseButton", "Resume"}, Action::Click, 0},
-      {{"L", ""}, {"Light", ""}, Action::Click, 0},
+      {{"P", "Escape", "Pad Start"}, {"PauseButton", "Resume"}, Action::Click, 0},
+      {{"L", "Pad X"}, {"Light", ""}, Action::Click, 0},
   }};
   return table;
 }

@@ -30,7 +30,7 @@ class DesktopControls : public rh::Component {
     SliderDown,   // ...towards its minimum
   };
   struct Binding {
-    std::array<std::string_view, 2> keys;      // either key (an empty name is no key)
+    std::array<std::string_view, 4> keys;      // any of the keys (an empty name is no key)
     std::array<std::string_view, 2> elements;  // the first one shown takes the key
     Action action;
     float travelSeconds;  // sliders: time for the whole range

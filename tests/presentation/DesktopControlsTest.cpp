@@ -148,4 +148,48 @@ TEST_F(DesktopControlsTest, LeavingTheLevelLiftsAHeldKeyFinger) {
   EXPECT_EQ(events().back(), "route Brake");
 }
 
+TEST_F(DesktopControlsTest, AGamepadDrivesThroughTheSameControls) {
+  // The right trigger opens the lever while it is pressed in.
+  s.input.feedAxis("Pad RT", 0.9f);
+  frames(45);
+  EXPECT_NEAR(accel->value(), 0.5f, 0.03f);
+  s.input.feedAxis("Pad RT", 0.f);
+  frames(1);
+  EXPECT_EQ(events(), Strings{"released"});
+  // The stick throws the direction slider.
+  s.input.feedAxis("Pad LeftX", -1.f);
+  frames(30);
+  EXPECT_EQ(direction->value(), -1.f);
+  s.input.feedAxis("Pad LeftX", 0.f);
+  frames(1);
+  // The left trigger holds the brake; A and B hold the horn and reverse.
+  const std::vector<std::pair<const char*, std::string>> held = {{"Pad A", "Horn"}, {"Pad B", "Reverse"}};
+  events().clear();
+  s.input.feedAxis("Pad LT", 1.f);
+  frames(3);
+  EXPECT_EQ(events(), Strings{"down Brake"});
+  s.input.feedAxis("Pad LT", 0.f);
+  frames(2);
+  for (const auto& [k, name] : held) {
+    SCOPED_TRACE(k);
+    events().clear();
+    key(k, true);
+    frames(3);
+    EXPECT_EQ(events(), Strings{"down " + name});
+    key(k, false);
+    frames(2);
+  }
+  const std::vector<std::pair<const char*, std::string>> taps = {
+      {"Pad Y", "CameraButton"}, {"Pad X", "Light"}, {"Pad Start", "PauseButton"}};
+  for (const auto& [k, name] : taps) {
+    SCOPED_TRACE(k);
+    events().clear();
+    key(k, true);
+    frames(3);
+    EXPECT_EQ(events(), (Strings{"down " + name, "up " + name, "click " + name, "route " + name}));
+    key(k, false);
+    frames(1);
+  }
+}
+
 }  // namespace

@@ -103,6 +103,40 @@ void Input::feedKey(std::string_view name, bool isDown) {
   queue_.push_back(std::move(e));
 }
 
+float Input::axis(std::string_view name) const {
+  auto it = axes_.find(normalKey(name));
+  return it == axes_.end() ? 0.f : it->second;
+}
+
+void Input::feedAxis(std::string_view name, float value) {
+  if (!std::isfinite(value)) return;
+  const std::string n = normalKey(name);
+  value = std::clamp(value, -1.f, 1.f);
+  axes_[n] = value;
+  // Pressed past `on`, let go inside `off`.
+  auto edge = [&](std::string_view key, float v, float on, float off) {
+    const std::string k = normalKey(key);
+    const bool held = axisKeys_.count(k) > 0;
+    if (!held && v >= on) {
+      axisKeys_.insert(k);
+      feedKey(k, true);
+    } else if (held && v < off) {
+      axisKeys_.erase(k);
+      feedKey(k, false);
+    }
+  };
+  constexpr float kStickOn = 0.6f, kStickOff = 0.4f, kTriggerOn = 0.5f, kTriggerOff = 0.3f;
+  if (n == "pad leftx") {
+    edge("Pad Stick Right", value, kStickOn, kStickOff);
+    edge("Pad Stick Left", -value, kStickOn, kStickOff);
+  } else if (n == "pad lefty") {
+    edge("Pad Stick Down", value, kStickOn, kStickOff);
+    edge("Pad Stick Up", -value, kStickOn, kStickOff);
+  } else if (n == "pad lt" || n == "pad rt") {
+    edge(n, value, kTriggerOn, kTriggerOff);
+  }
+}
+
 void Input::releaseAll() {
   for (const auto& t : touches_)
     if (down(t.phase)) feedTouch(t.id, TouchAction::Cancel, t.position.x, t.position.y);
@@ -115,6 +149,8 @@ void Input::releaseAll() {
       queue_.push_back(std::move(e));
     }
   for (const auto& k : keys_) feedKey(k, false);
+  axes_.clear();
+  axisKeys_.clear();
 }
 
 void Input::beginFrame(uint64_t frame) {

@@ -18,7 +18,17 @@
 // "0".."9", "Space", "Return", "Escape", "Tab", "Backspace", "Up", "Down",
 // "Left", "Right", "Left Shift", "F1".."F12", "Back" (a phone's system back
 // key) and so on.
+//
+// Gamepads are keys and axes too. Their buttons are keys "Pad A", "Pad B",
+// "Pad X", "Pad Y", "Pad Back", "Pad Start", "Pad LB", "Pad RB" and the d-pad
+// "Pad Up", "Pad Down", "Pad Left", "Pad Right". The triggers are axes
+// "Pad LT" and "Pad RT" (0..1) and the left stick "Pad LeftX" and "Pad LeftY"
+// (-1..1, +y towards the player); pushed far enough they also read as keys:
+// "Pad LT", "Pad RT", "Pad Stick Left", "Pad Stick Right", "Pad Stick Up",
+// "Pad Stick Down" (with some slack, so a stick resting near the edge does
+// not flicker). Every pad on the machine feeds the same names.
 #include <cstdint>
+#include <map>
 #include <set>
 #include <string>
 #include <string_view>
@@ -58,6 +68,8 @@ class Input {
   bool key(std::string_view name) const;
   bool keyDown(std::string_view name) const;
   bool keyUp(std::string_view name) const;
+  // A gamepad axis as last fed; 0 for one never moved.
+  float axis(std::string_view name) const;
 
   // ---- the screen -------------------------------------------------------------
   Vec2 screenSize() const { return screen_; }
@@ -70,6 +82,9 @@ class Input {
   void feedMouseButton(int button, bool down, float x, float y);
   void feedMouseMove(float x, float y);
   void feedKey(std::string_view name, bool down);
+  // Axes take effect at once (they are levels, not presses); the keys they
+  // stand for are fed as key events when they cross their thresholds.
+  void feedAxis(std::string_view name, float value);
   // The window lost focus: every finger is cancelled, every button and key let go.
   void releaseAll();
 
@@ -99,6 +114,8 @@ class Input {
   bool released_[kButtonCount] = {};
   Vec2 pointer_{0, 0};
   std::set<std::string> keys_, keysDown_, keysUp_;
+  std::map<std::string, float> axes_;
+  std::set<std::string> axisKeys_;  // the keys the axes hold down
   Vec2 screen_{1280, 800};
   bool touchScreen_ = false;
   uint64_t frame_ = 0;

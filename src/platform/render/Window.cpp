@@ -53,6 +53,34 @@ std::string Window::keyName(int code) {
   return {};
 }
 
+std::string Window::padButtonName(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A: return "Pad A";
+    case SDL_CONTROLLER_BUTTON_B: return "Pad B";
+    case SDL_CONTROLLER_BUTTON_X: return "Pad X";
+    case SDL_CONTROLLER_BUTTON_Y: return "Pad Y";
+    case SDL_CONTROLLER_BUTTON_BACK: return "Pad Back";
+    case SDL_CONTROLLER_BUTTON_START: return "Pad Start";
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "Pad LB";
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "Pad RB";
+    case SDL_CONTROLLER_BUTTON_DPAD_UP: return "Pad Up";
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "Pad Down";
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "Pad Left";
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "Pad Right";
+    default: return {};
+  }
+}
+
+std::string Window::padAxisName(int axis) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX: return "Pad LeftX";
+    case SDL_CONTROLLER_AXIS_LEFTY: return "Pad LeftY";
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT: return "Pad LT";
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: return "Pad RT";
+    default: return {};
+  }
+}
+
 namespace {
 
 bool isSet(const char* name) {
@@ -144,6 +172,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   w->vsync_ = settings.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
   SDL_EnableScreenSaver();
+  // Pads are a bonus: a machine without the subsystem plays on keys and touch.
+  w->pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+  if (!w->pads_) Log::warning(std::string("gamepads are not available: ") + SDL_GetError());
   Log::info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
@@ -153,6 +184,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
 Window::~Window() {
   if (awake_) SDL_EnableScreenSaver();
   if (context_) SDL_GL_DeleteContext(context_);
+  for (void* pad : openPads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  if (pads_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
   if (window_) SDL_DestroyWindow(window_);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -246,6 +279,34 @@ void Window::pumpEvents(World& world, Input* input) {
         // Finger positions come as fractions of the window.
         input->feedTouch(static_cast<int64_t>(e.tfinger.fingerId), action, e.tfinger.x * drawable.x,
                          e.tfinger.y * drawable.y);
+        break;
+      }
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+          openPads_.push_back(pad);
+          Log::info(std::string("gamepad: ") + (SDL_GameControllerName(pad) ? SDL_GameControllerName(pad) : "unnamed"));
+        }
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED: {
+        SDL_GameController* gone = SDL_GameControllerFromInstanceID(e.cdevice.which);
+        auto it = std::find(openPads_.begin(), openPads_.end(), static_cast<void*>(gone));
+        if (it != openPads_.end()) {
+          SDL_GameControllerClose(gone);
+          openPads_.erase(it);
+        }
+        // A pad pulled out mid-press lets go of everything it held.
+        if (input) input->releaseAll();
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP: {
+        const std::string name = padButtonName(e.cbutton.button);
+        if (input && !name.empty()) input->feedKey(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
+      }
+      case SDL_CONTROLLERAXISMOTION: {
+        const std::string name = padAxisName(e.caxis.axis);
+        if (input && !name.empty()) input->feedAxis(name, static_cast<float>(e.caxis.value) / 32767.f);
         break;
       }
       default:

@@ -9,6 +9,7 @@
 // toggles fullscreen; closing the window asks the world to quit.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/engine/Math.h"
 
@@ -60,6 +61,10 @@ class Window {
 
   // The input module's name for an SDL key code; empty for keys it has no name for.
   static std::string keyName(int sdlKeycode);
+  // The input module's names for a game controller button and axis; empty
+  // for ones it has no name for.
+  static std::string padButtonName(int sdlButton);
+  static std::string padAxisName(int sdlAxis);
 
  private:
   Window() = default;
@@ -68,6 +73,8 @@ class Window {
   bool awake_ = false;
   bool onScreen_ = true;
   bool vsync_ = false;
+  bool pads_ = false;          // the game controller subsystem is up
+  std::vector<void*> openPads_;  // SDL_GameController*, one per pad plugged in
 };
 
 }  // namespace rh

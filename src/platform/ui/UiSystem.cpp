@@ -410,14 +410,19 @@ int nearestToward(const std::vector<Target>& ts, size_t from, Vec2 dir) {
 }  // namespace
 
 void UiSystem::keys(const Input& in, Vec2 screen) {
-  const bool back = in.keyDown("Escape") || in.keyDown("Back");
-  const bool enter = in.keyDown("Return");
+  // A gamepad works menus as the keys do: A presses, B goes back, the d-pad
+  // and the stick move the focus.
+  const bool back = in.keyDown("Escape") || in.keyDown("Back") || in.keyDown("Pad B");
+  const bool enter = in.keyDown("Return") || in.keyDown("Pad A");
   const bool tab = in.keyDown("Tab");
+  auto any = [&](std::string_view key, std::string_view pad, std::string_view stick) {
+    return in.keyDown(key) || in.keyDown(pad) || in.keyDown(stick);
+  };
   Vec2 dir{0, 0};
-  if (in.keyDown("Up")) dir = {0, -1};
-  if (in.keyDown("Down")) dir = {0, 1};
-  if (in.keyDown("Left")) dir = {-1, 0};
-  if (in.keyDown("Right")) dir = {1, 0};
+  if (any("Up", "Pad Up", "Pad Stick Up")) dir = {0, -1};
+  if (any("Down", "Pad Down", "Pad Stick Down")) dir = {0, 1};
+  if (any("Left", "Pad Left", "Pad Stick Left")) dir = {-1, 0};
+  if (any("Right", "Pad Right", "Pad Stick Right")) dir = {1, 0};
   const bool move = tab || dir.x != 0 || dir.y != 0;
   if (!back && !enter && !move) return;
   const std::vector<Canvas*> roots = shownRoots(world_);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/engine/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSystem.h"
@@ -185,6 +187,41 @@ TEST(InputSystem, AppliesFedEventsOnceAtTheStartOfEachFrame) {
   world.tick(0.016f);
   EXPECT_FALSE(in.keyDown("Up"));
   EXPECT_TRUE(in.key("Up"));
+}
+
+TEST_F(InputTest, GamepadAxesAreLevelsThatReadAsKeysPastTheirThresholds) {
+  in.feedAxis("Pad LeftX", 0.7f);
+  frame();
+  EXPECT_FLOAT_EQ(in.axis("pad leftx"), 0.7f);
+  EXPECT_TRUE(in.keyDown("Pad Stick Right"));
+  in.feedAxis("Pad LeftX", 0.5f);  // eased back, but not inside the slack
+  frame();
+  EXPECT_TRUE(in.key("Pad Stick Right"));
+  EXPECT_FALSE(in.keyDown("Pad Stick Right"));
+  in.feedAxis("Pad LeftX", 0.3f);
+  frame();
+  EXPECT_TRUE(in.keyUp("Pad Stick Right"));
+  in.feedAxis("Pad LeftX", -3.f);
+  in.feedAxis("Pad LeftY", -0.9f);  // up is towards -y
+  in.feedAxis("Pad RT", 0.6f);
+  in.feedAxis("Pad LT", 0.2f);
+  in.feedAxis("Pad RT", std::nanf(""));  // ignored
+  frame();
+  EXPECT_FLOAT_EQ(in.axis("Pad LeftX"), -1.f) << "clamped";
+  EXPECT_TRUE(in.key("Pad Stick Left"));
+  EXPECT_TRUE(in.key("Pad Stick Up"));
+  EXPECT_TRUE(in.key("Pad RT"));
+  EXPECT_FALSE(in.key("Pad LT"));
+  EXPECT_FLOAT_EQ(in.axis("Pad RT"), 0.6f);
+
+  in.releaseAll();  // the pad pulled out, or the window lost
+  frame();
+  EXPECT_FLOAT_EQ(in.axis("Pad LeftX"), 0.f);
+  EXPECT_FALSE(in.key("Pad Stick Left"));
+  EXPECT_FALSE(in.key("Pad RT"));
+  in.feedAxis("Pad RT", 0.9f);  // and pressed again afterwards
+  frame();
+  EXPECT_TRUE(in.keyDown("Pad RT"));
 }
 
 }  // namespace

@@ -110,4 +110,24 @@ TEST(Modal, AModalCanvasHidesAndBlocksWhatLiesBeneath) {
 }
 
 }  // namespace
+TEST(Keys, AGamepadWorksTheMenusAsTheKeysDo) {
+  Menu m;
+  m.frame();
+  m.key("Pad A");  // shows the focus
+  EXPECT_EQ(m.focus(), "Back");
+  m.key("Pad Down");
+  EXPECT_EQ(m.focus(), "Left");
+  m.input.feedAxis("Pad LeftX", 1);  // the stick pushed right and let go
+  m.frame();
+  m.input.feedAxis("Pad LeftX", 0);
+  m.frame();
+  EXPECT_EQ(m.focus(), "Right");
+  events().clear();
+  m.key("Pad A");
+  EXPECT_EQ(m.routed(), (Events{"route Right"}));
+  events().clear();
+  m.key("Pad B");
+  EXPECT_EQ(m.routed(), (Events{"route Back"}));
+}
+
 }  // namespace rh::test
