@@ -8,6 +8,7 @@
 #include "audio/GameSounds.h"
 #include "audio/SoundController.h"
 #include "cameras/CameraSmoothFollowWithRotation.h"
+#include "cameras/PhotoMode.h"
 #include "content/level/LevelMaterials.h"
 #include "content/level/MeshBins.h"
 #include "content/level/SceneryBuilder.h"
@@ -25,6 +26,7 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/PointerEvent.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiSystem.h"
@@ -100,6 +102,17 @@ void attachBehaviour(GameObject& element, const std::string& behaviour) {
         if (!director || GlobalVariables::mGameState != eGAME_STATE::LevelComplete) return;
         if (SoundController* s = SoundController::Instance()) s->OnButtonClick();
         rate ? director->OnShowRatePopUp() : director->OnSharePopUp();
+      });
+  } else if (behaviour == "photo") {
+    // The pause panel's photo button and the photo canvas's own: bound here,
+    // as they act while the game is frozen and no router has a row for them.
+    if (auto* button = element.getComponent<rh::Button>())
+      button->listen(rh::PointerEventType::Click, [&world = element.world(), name = element.name()](const rh::PointerEvent&) {
+        PhotoMode* photo = PhotoMode::Instance(world);
+        if (!photo) return;
+        if (name == "Photo" && GlobalVariables::mGameState != eGAME_STATE::Pause) return;
+        if (SoundController* s = SoundController::Instance()) s->OnButtonClick();
+        photo->OnButton(name);
       });
   } else if (behaviour == "routePointer") {
     // The marker climbs the strip it sits on, from its bottom edge to its top.
@@ -199,6 +212,8 @@ void finish(rh::World& world, Work& work) {
   boarding.btnDoor = {world.find("DoorOpen", true), world.find("DoorClose", true)};
   director.addComponent<DesktopControls>();
   if (level.tutorial) director.addComponent<TutorialLevel>();
+  auto& photo = director.addComponent<PhotoMode>();
+  if (GameObject* photoCanvas = world.find("PhotoModeCanvas", true)) photo.photoCanvas = photoCanvas->getComponent<rh::Canvas>();
   createSoundController(world, &director.transform());
 
   // ---- the trains ------------------------------------------------------------------------

@@ -51,12 +51,12 @@ void rod(rh::MeshData& m, rh::Vec3 a, rh::Vec3 b, rh::Color c, float width = kRo
   }
 }
 
-void wireBox(rh::MeshData& m, const rh::Transform& t, rh::Vec3 size, rh::Color c) {
+void wireBox(rh::MeshData& m, const rh::Transform& t, rh::Vec3 centre, rh::Vec3 size, rh::Color c) {
   std::array<rh::Vec3, 8> p;
   for (int i = 0; i < 8; ++i) {
     const rh::Vec3 corner((i & 1 ? 0.5f : -0.5f) * size.x, (i & 2 ? 0.5f : -0.5f) * size.y,
                           (i & 4 ? 0.5f : -0.5f) * size.z);
-    p[static_cast<size_t>(i)] = t.transformPoint(corner);
+    p[static_cast<size_t>(i)] = t.transformPoint(centre + corner);
   }
   for (int i = 0; i < 8; ++i)
     for (int bit : {1, 2, 4})
@@ -118,7 +118,7 @@ size_t GizmoOverlay::rebuild() {
 
   for (rh::BoxCollider* box : w.findObjectsOfType<rh::BoxCollider>()) {
     if (!box->isTrigger() || !box->enabled()) continue;
-    wireBox(m, box->transform(), box->size(), kTrigger);
+    wireBox(m, box->transform(), box->centre(), box->size(), kTrigger);
     ++drawn;
   }
   for (rh::RailTrack* track : w.findObjectsOfType<rh::RailTrack>()) {
