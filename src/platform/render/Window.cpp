@@ -173,8 +173,12 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
   if (!settings.vsync) SDL_GL_SetSwapInterval(0);
   SDL_EnableScreenSaver();
   // Pads are a bonus: a machine without the subsystem plays on keys and touch.
-  w->pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-  if (!w->pads_) Log::warning(std::string("gamepads are not available: ") + SDL_GetError());
+  // Nobody plays an off-screen window, and its runs (tests, screenshots) are
+  // better off without the subsystem's device threads.
+  if (w->onScreen_) {
+    w->pads_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+    if (!w->pads_) Log::warning(std::string("gamepads are not available: ") + SDL_GetError());
+  }
   Log::info(std::string("window: ") + SDL_GetCurrentVideoDriver() + ", OpenGL " +
             reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
             reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
