@@ -24,6 +24,8 @@ cmake --build "$build" -j "$jobs"
 # when a test exits, under the leak checker's feet; tests keep nothing anyway.
 export MESA_SHADER_CACHE_DISABLE=true
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
+# The sounds the tests make are kept beside the build, not in the user's cache.
+export XDG_CACHE_HOME="$PWD/$build/cache"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
 
 [ "${RAILHEAD_TSAN:-1}" = 0 ] && exit 0

@@ -29,7 +29,9 @@ const Recipe kRecipes[] = {
 
 void registerSoundClips() {
   SoundClipRegistry& registry = SoundClipRegistry::shared();
-  for (const Recipe& r : kRecipes) registry.add(r.name, r.make);
+  // The build's digest of the synthesizer's sources: a sound kept on disk is
+  // made again once anything that shapes it changed.
+  for (const Recipe& r : kRecipes) registry.add(r.name, r.make, RAILHEAD_SOUND_VERSION);
 }
 
 }  // namespace rh

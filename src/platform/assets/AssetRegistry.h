@@ -47,15 +47,30 @@ class AssetRegistry {
   }
 
   // A name registered again takes the new recipe and forgets what the old one made.
-  void add(std::string name, Recipe make) {
+  // `version` changes whenever what the recipe makes does (a cache of made
+  // assets keys on it); empty: nothing made by it may be kept between runs.
+  void add(std::string name, Recipe make, std::string version = {}) {
     std::lock_guard lock(mutex_);
     cache_.erase(name);
     for (Entry& e : recipes_)
       if (e.name == name) {
         e.make = std::move(make);
+        e.version = std::move(version);
         return;
       }
-    recipes_.push_back({std::move(name), std::move(make)});
+    recipes_.push_back({std::move(name), std::move(make), std::move(version)});
+  }
+
+  // The recipe of a name and its version, for making the asset elsewhere (on
+  // a thread of its own, or once and kept on disk); no recipe for an unknown name.
+  struct Found {
+    Recipe make;
+    std::string version;
+  };
+  Found recipe(std::string_view name) const {
+    std::lock_guard lock(mutex_);
+    const Entry* entry = find(name);
+    return entry ? Found{entry->make, entry->version} : Found{};
   }
 
   // Every registered name, in the order registered.
@@ -97,6 +112,7 @@ class AssetRegistry {
   struct Entry {
     std::string name;
     Recipe make;
+    std::string version;
   };
 
   const Entry* find(std::string_view name) const {

@@ -1,13 +1,31 @@
 #include "platform/audio/AudioClip.h"
 
-#include <atomic>
-#include <chrono>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <thread>
 
 #include "platform/assets/AssetRegistry.h"
+#include "platform/audio/ClipCache.h"
 #include "platform/engine/Log.h"
 
 namespace rh {
+
+// One named clip's making, shared by the clip and the thread making it.
+struct AudioClip::Making {
+  std::string name;
+  SoundClipRegistry::Recipe recipe;
+  std::string version;  // empty: the recipe's sound is not kept between runs
+  std::string cacheFolder;
+
+  enum class Stage { Waiting, Queued, Busy, Done };
+  std::mutex mutex;
+  std::condition_variable done;
+  Stage stage = Stage::Waiting;
+  std::shared_ptr<const AudioClipData> data;
+  std::string problem;  // what went wrong keeping it on disk, for the log of whoever reads it
+};
+
 namespace {
 
 // Why a device could not play the data, or empty when it can.
@@ -22,17 +40,124 @@ std::string unplayable(const AudioClipData& d) {
   return {};
 }
 
+// Reads the clip from the disk cache or makes it from its recipe and stores
+// it there. Touches nothing but the job, so it may run on after main returned.
+void make(AudioClip::Making& job) {
+  const ClipCache cache(job.version.empty() ? std::string() : job.cacheFolder);
+  std::shared_ptr<const AudioClipData> data = cache.load(job.name, job.version);
+  std::string problem;
+  if (!data) {
+    auto made = std::make_shared<AudioClipData>(job.recipe());
+    if (!cache.folder().empty() && unplayable(*made).empty())
+      if (std::string why = cache.store(*made, job.version); !why.empty())
+        problem = "sound clip '" + job.name + "' is not kept for the next start: " + why;
+    data = std::move(made);
+  }
+  std::lock_guard lock(job.mutex);
+  job.data = std::move(data);
+  job.problem = std::move(problem);
+  job.stage = AudioClip::Making::Stage::Done;
+  job.done.notify_all();
+}
+
+// Makes the clips asked for ahead, one at a time, on a thread of its own.
+// Never destroyed and its thread never joined: leaving the game does not wait
+// for a sound nobody will hear. The thread touches only this and its jobs.
+class ClipMaker {
+ public:
+  static ClipMaker& instance() {
+    static ClipMaker* maker = new ClipMaker;
+    return *maker;
+  }
+
+  // `soon`: before everything only made ahead.
+  void queue(const std::shared_ptr<AudioClip::Making>& job, bool soon) {
+    {
+      std::lock_guard jobLock(job->mutex);
+      if (job->stage == AudioClip::Making::Stage::Waiting) {
+        job->stage = AudioClip::Making::Stage::Queued;
+      } else if (job->stage != AudioClip::Making::Stage::Queued || !soon) {
+        return;
+      }
+    }
+    std::lock_guard lock(mutex_);
+    if (soon) {
+      std::erase(jobs_, job);
+      jobs_.push_front(job);
+    } else {
+      jobs_.push_back(job);
+    }
+    if (!started_) {
+      started_ = true;
+      std::thread([this] { run(); }).detach();
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void run() {
+    for (;;) {
+      std::shared_ptr<AudioClip::Making> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [this] { return !jobs_.empty(); });
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      {
+        std::lock_guard jobLock(job->mutex);
+        // Someone who could not wait made it already, or is making it.
+        if (job->stage != AudioClip::Making::Stage::Queued) continue;
+        job->stage = AudioClip::Making::Stage::Busy;
+      }
+      make(*job);
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<AudioClip::Making>> jobs_;
+  bool started_ = false;
+};
+
+// The named clips of the run. Never destroyed either: a clip may be asked for
+// from a static destructor, and the maker's jobs outlive everything.
+struct NamedClips {
+  std::mutex mutex;
+  std::map<std::string, AudioClipRef, std::less<>> clips;
+  std::vector<std::shared_ptr<AudioClip::Making>> waiting;  // not yet asked to be made
+  bool makeAhead = false;
+  bool folderSet = false;
+  std::string cacheFolder;
+
+  static NamedClips& instance() {
+    static NamedClips* named = new NamedClips;
+    return *named;
+  }
+};
+
 }  // namespace
 
 AudioClip::AudioClip(std::shared_ptr<const AudioClipData> data) : name_(data->name), data_(std::move(data)) {}
 
-AudioClip::AudioClip(std::string name, Pending pending) : name_(std::move(name)), pending_(std::move(pending)) {}
+AudioClip::AudioClip(std::string name, std::shared_ptr<Making> making)
+    : name_(std::move(name)), making_(std::move(making)) {}
 
 const AudioClipData& AudioClip::data() const {
   std::call_once(ready_, [this] {
-    if (!pending_.valid()) return;
-    data_ = pending_.get();
-    pending_ = {};
+    if (!making_) return;
+    std::unique_lock lock(making_->mutex);
+    if (making_->stage == Making::Stage::Waiting || making_->stage == Making::Stage::Queued) {
+      // Needed now: made here rather than after whatever the maker is busy with.
+      making_->stage = Making::Stage::Busy;
+      lock.unlock();
+      make(*making_);
+      lock.lock();
+    }
+    making_->done.wait(lock, [this] { return making_->stage == Making::Stage::Done; });
+    data_ = making_->data;
+    if (!making_->problem.empty()) Log::warning(making_->problem);
+    lock.unlock();
     const std::string why = data_ ? unplayable(*data_) : "sound clip '" + name_ + "' could not be made";
     if (why.empty()) return;
     // A clip that is already handed out cannot turn null: it plays a moment of silence.
@@ -46,8 +171,13 @@ const AudioClipData& AudioClip::data() const {
 }
 
 bool AudioClip::isReady() const {
-  if (data_) return true;
-  return !pending_.valid() || pending_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+  if (!making_) return true;
+  std::lock_guard lock(making_->mutex);
+  return making_->stage == Making::Stage::Done;
+}
+
+void AudioClip::prepare() const {
+  if (making_) ClipMaker::instance().queue(making_, true);
 }
 
 AudioClipRef AudioClip::create(AudioClipData data) {
@@ -63,33 +193,53 @@ AudioClipRef AudioClip::create(std::shared_ptr<const AudioClipData> data) {
   return std::make_shared<const AudioClip>(std::move(data));
 }
 
-AudioClipRef AudioClip::named(std::string_view name) {
-  // Order matters at exit, where these go in reverse: first the guard turns
-  // away the sounds not yet begun, then the clips wait for the one being made,
-  // which writes into the registry, which goes last.
-  static SoundClipRegistry& library = SoundClipRegistry::shared();
-  static std::mutex making;
-  static std::mutex mutex;
-  static std::map<std::string, AudioClipRef, std::less<>> clips;
-  static std::atomic<bool> closing{false};  // trivially destroyed: readable to the very end
-  static struct Closing {
-    ~Closing() { closing = true; }
-  } closingGuard;
-
-  std::lock_guard lock(mutex);
-  if (auto it = clips.find(name); it != clips.end()) return it->second;
-  if (!library.has(name)) {
-    Log::warning("no sound clip named '" + std::string(name) + "'");
-    return nullptr;
+void AudioClip::setMakeAhead(bool on) {
+  NamedClips& n = NamedClips::instance();
+  std::vector<std::shared_ptr<Making>> waiting;
+  {
+    std::lock_guard lock(n.mutex);
+    n.makeAhead = on;
+    if (on) waiting.swap(n.waiting);
   }
-  std::string key(name);
-  Pending pending = std::async(std::launch::async, [key]() -> std::shared_ptr<const AudioClipData> {
-                      std::lock_guard one(making);
-                      if (closing) return nullptr;
-                      return library.get(key);
-                    }).share();
-  auto clip = std::make_shared<const AudioClip>(key, std::move(pending));
-  clips.emplace(std::move(key), clip);
+  for (const auto& job : waiting) ClipMaker::instance().queue(job, false);
+}
+
+void AudioClip::setCacheFolder(std::string folder) {
+  NamedClips& n = NamedClips::instance();
+  std::lock_guard lock(n.mutex);
+  n.cacheFolder = std::move(folder);
+  n.folderSet = true;
+}
+
+AudioClipRef AudioClip::named(std::string_view name) {
+  NamedClips& n = NamedClips::instance();
+  std::shared_ptr<Making> ahead;
+  AudioClipRef clip;
+  {
+    std::lock_guard lock(n.mutex);
+    if (auto it = n.clips.find(name); it != n.clips.end()) return it->second;
+    SoundClipRegistry::Found found = SoundClipRegistry::shared().recipe(name);
+    if (!found.make) {
+      Log::warning("no sound clip named '" + std::string(name) + "'");
+      return nullptr;
+    }
+    if (!n.folderSet) {
+      n.cacheFolder = ClipCache::defaultFolder();
+      n.folderSet = true;
+    }
+    auto job = std::make_shared<Making>();
+    job->name = std::string(name);
+    job->recipe = std::move(found.make);
+    job->version = std::move(found.version);
+    job->cacheFolder = n.cacheFolder;
+    clip = std::make_shared<const AudioClip>(job->name, job);
+    n.clips.emplace(job->name, clip);
+    if (n.makeAhead)
+      ahead = std::move(job);
+    else
+      n.waiting.push_back(std::move(job));
+  }
+  if (ahead) ClipMaker::instance().queue(ahead, false);
   return clip;
 }
 

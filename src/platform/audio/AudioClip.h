@@ -3,7 +3,6 @@
 // named-clip manager hold clips by AudioClipRef; a sound device uploads a clip
 // once, on its first playback, and frees the upload when the last holder lets
 // go of the clip.
-#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -24,29 +23,38 @@ class AudioClip {
   static AudioClipRef create(std::shared_ptr<const AudioClipData> data);
   // A sound the game registered by name (SoundClipRegistry), one clip
   // per name for the whole run; null (and a warning) for an unknown name.
-  // The sound is made in the background from the first ask, so a scene can
-  // name its music at once and have it ready by the time it plays.
+  // The sound is read from the disk cache (ClipCache::defaultFolder()) or
+  // made from its recipe and stored there: at once in the background while
+  // clips are made ahead, else once it is prepared or its data is needed.
   static AudioClipRef named(std::string_view name);
+  // While on (a run with speakers turns it on), every named clip is made on a
+  // thread in the background, in the order they were first asked for; while
+  // off (a silent run), a clip is made only once something plays it.
+  static void setMakeAhead(bool on);
+  // Where named clips are kept between runs; empty keeps none. Set it before the first ask.
+  static void setCacheFolder(std::string folder);
 
-  using Pending = std::shared_future<std::shared_ptr<const AudioClipData>>;
+  struct Making;
   explicit AudioClip(std::shared_ptr<const AudioClipData> data);
-  AudioClip(std::string name, Pending pending);
+  AudioClip(std::string name, std::shared_ptr<Making> making);
   AudioClip(const AudioClip&) = delete;
   AudioClip& operator=(const AudioClip&) = delete;
 
   const std::string& name() const { return name_; }
-  // Waits for a clip still being made.
+  // Waits for a clip still being made; a named clip nobody began yet is made on the calling thread.
   const AudioClipData& data() const;
   int channels() const { return data().channels; }
   int sampleRate() const { return data().sampleRate; }
   size_t frameCount() const { return data().frameCount(); }
   float lengthSeconds() const { return data().lengthSeconds(); }
-  // False while a named clip is still being made; data() would wait for it.
+  // False while a named clip is still to be made; data() would wait for it.
   bool isReady() const;
+  // Makes a named clip soon, before the ones only made ahead, without waiting for it.
+  void prepare() const;
 
  private:
   std::string name_;
-  mutable Pending pending_;
+  std::shared_ptr<Making> making_;
   mutable std::shared_ptr<const AudioClipData> data_;
   mutable std::once_flag ready_;
 };

@@ -38,6 +38,7 @@ void HeadlessAudioBackend::setLooping(Voice voice, bool looping) {
 void HeadlessAudioBackend::play(Voice voice, const AudioClipRef& clip) {
   auto* v = find(voice);
   if (!v || !clip) return;
+  clip->prepare();
   v->main = Playback{clip, 0, 1};
   v->mainPlaying = true;
 }
@@ -54,7 +55,10 @@ void HeadlessAudioBackend::stopMain(Voice voice) {
 }
 
 void HeadlessAudioBackend::playOneShot(Voice voice, const AudioClipRef& clip, float gainScale) {
-  if (auto* v = find(voice); v && clip) v->oneShots.push_back(Playback{clip, 0, gainScale});
+  if (auto* v = find(voice); v && clip) {
+    clip->prepare();
+    v->oneShots.push_back(Playback{clip, 0, gainScale});
+  }
 }
 
 bool HeadlessAudioBackend::isPlaying(Voice voice) const {

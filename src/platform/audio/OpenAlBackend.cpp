@@ -107,6 +107,14 @@ class OpenAlBackend final : public AudioBackend {
     VoiceData* v = find(voice);
     if (!v || !v->src || !clip) return;
     makeCurrent();
+    v->waiting = nullptr;
+    if (!clip->isReady()) {
+      // A sound still being made starts once it is there (update): no frame waits for it.
+      alSourceStop(v->src);
+      clip->prepare();
+      v->waiting = clip;
+      return;
+    }
     const ALuint buffer = bufferFor(clip);
     if (!buffer) return;
     // Stopping first rewinds, and a buffer can only be swapped on a stopped source.
@@ -121,6 +129,7 @@ class OpenAlBackend final : public AudioBackend {
     VoiceData* v = find(voice);
     if (!v) return;
     makeCurrent();
+    v->waiting = nullptr;
     if (v->src) alSourceStop(v->src);
     for (auto& s : v->oneShots) releaseSource(s.src);
     v->oneShots.clear();
@@ -128,6 +137,7 @@ class OpenAlBackend final : public AudioBackend {
 
   void stopMain(Voice voice) override {
     VoiceData* v = find(voice);
+    if (v) v->waiting = nullptr;
     if (v && v->src) {
       makeCurrent();
       alSourceStop(v->src);
@@ -156,7 +166,7 @@ class OpenAlBackend final : public AudioBackend {
     const VoiceData* v = find(voice);
     if (!v) return false;
     makeCurrent();
-    if (v->src && sourcePlaying(v->src)) return true;
+    if (v->waiting || (v->src && sourcePlaying(v->src))) return true;
     return std::any_of(v->oneShots.begin(), v->oneShots.end(), [](const OneShot& s) { return sourcePlaying(s.src); });
   }
 
@@ -165,7 +175,7 @@ class OpenAlBackend final : public AudioBackend {
     const VoiceData* v = find(voice);
     if (!v || !v->src) return s;
     makeCurrent();
-    s.mainPlaying = sourcePlaying(v->src);
+    s.mainPlaying = v->waiting || sourcePlaying(v->src);
     alGetSourcef(v->src, AL_SEC_OFFSET, &s.position);
     alGetSourcef(v->src, AL_GAIN, &s.gain);
     alGetSourcef(v->src, AL_PITCH, &s.pitch);
@@ -182,6 +192,7 @@ class OpenAlBackend final : public AudioBackend {
         ++s.oneShots;
         alGetSourcef(o.src, AL_GAIN, &s.oneShotGain);
       }
+    if (v->waiting) s.clip = v->waiting->name();
     s.playing = s.mainPlaying || s.oneShots > 0;
     return s;
   }
@@ -200,7 +211,13 @@ class OpenAlBackend final : public AudioBackend {
 
   void update(double seconds) override {
     makeCurrent();
-    for (auto& [id, v] : voices_) reclaimFinished(v);
+    for (auto& [id, v] : voices_) {
+      reclaimFinished(v);
+      if (v.waiting && v.waiting->isReady()) {
+        const AudioClipRef clip = std::move(v.waiting);
+        play(id, clip);
+      }
+    }
     purgeBuffers();
     if (loopback_ && realTime_ && renderSamples_) {
       // Long stalls (a debugger, a slow load) are not caught up: a quarter of a
@@ -237,6 +254,7 @@ class OpenAlBackend final : public AudioBackend {
     float pitch = 1;
     bool looping = false;
     AudioClipRef clip;
+    AudioClipRef waiting;  // to play once it is made
     std::vector<OneShot> oneShots;
   };
   struct BufferEntry {

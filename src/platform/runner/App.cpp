@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <thread>
 
+#include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/LinkOpener.h"
 #include "platform/engine/Log.h"
@@ -89,6 +90,9 @@ void App::addBuiltinVerbs() {
 bool App::initDevices() {
   // Device backends (window and renderer, sound) are added here as they are built.
   // Sound never fails the run: without a device it goes silent after one warning.
+  // A run with speakers makes every named sound ahead, in the background; a
+  // silent one only those something plays.
+  AudioClip::setMakeAhead(!options_.headless);
   world_.addSystem(createAudioSystem(options_.headless));
   if (!options_.headless) {
     WindowSettings window;
