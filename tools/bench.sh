@@ -3,22 +3,39 @@
 # frames per second and frame times of each level driven flat out for 60 s
 # of game time, in an X window (under xvfb-run) and offscreen, at 1280x800 on
 # Mesa's software GL; the peak memory of each run; and the time from launch to
-# the first drawn frame. Prints one Markdown table.
+# the first drawn frame, with the sounds made afresh and read back from the
+# disk cache. A 14 km line made here for the purpose (LevelLong, Level 1's line
+# four times over, never shipped) shows that memory and build time do not grow
+# with the length of a level. Prints one Markdown table.
 #   tools/bench.sh [BUILD_DIR]            (default: build-bench, a release build)
 # RAILHEAD_BENCH_SECONDS shortens the drive; RAILHEAD_BENCH_LEVELS picks levels.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
-RAILHEAD_PACKAGES+=(xvfb xauth)
+RAILHEAD_PACKAGES+=(xvfb xauth python3)
 railhead_install_deps
 build=${1:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAILHEAD_TESTS=OFF -DRAILHEAD_BENCH=OFF >/dev/null
 cmake --build "$build" --target railhead >/dev/null
 seconds=${RAILHEAD_BENCH_SECONDS:-60}
-levels=${RAILHEAD_BENCH_LEVELS:-$(cd assets/levels && ls *.json | sed 's/\.json$//' | sort -V)}
+levels=${RAILHEAD_BENCH_LEVELS:-"$(cd assets/levels && ls *.json | sed 's/\.json$//' | sort -V) LevelLong"}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy XDG_CACHE_HOME="$work/cache"
+
+# The shipped levels and the long one, in a copy of the assets the game runs on.
+cp -r assets "$work/assets"
+python3 - "$work/assets/levels" <<'EOF2'
+import json, sys
+folder = sys.argv[1]
+level = json.load(open(folder + "/Level1.json"))
+# The first copy keeps its switch; later copies run straight on through it.
+plain = [p if "switch" not in p else {"straight": 237.3185} for p in level["track"]]
+level["track"] = level["track"] + plain * 3 + [{"straight": 600}]
+level["title"] = "Long line"
+json.dump(level, open(folder + "/LevelLong.json", "w"), indent=1)
+EOF2
+export RAILHEAD_ASSETS="$work/assets"
 cores=$(nproc)
 
 # run DISPLAY_KIND CORES ARGS...: the game's own benchmark, its figures on stdout
@@ -38,8 +55,23 @@ field() {  # field NAME FILE: the text after the label
   sed -n "s/^$1 *//p" "$2"
 }
 
-echo "| level | display | cores | fps | p50 / p99 / worst frame | peak memory | first frame after launch |"
-echo "|---|---|---|---|---|---|---|"
+# Launch to the first frame of Level 1 in a window, before any sound is kept
+# on disk and once they all are.
+first_frame() {
+  run window "$1" --bench --scene Level1 --seconds 1 --dt 0.016666 >"$work/first.txt" 2>"$work/err.txt" ||
+    { cat "$work/err.txt" >&2; exit 1; }
+  field "first frame" "$work/first.txt"
+}
+cold2=$(first_frame 2)
+warm2=$(first_frame 2)
+rm -rf "$work/cache"
+coldN=$(first_frame "$cores")
+warmN=$(first_frame "$cores")
+echo "Launch to the first frame of Level 1 in a window: $cores cores: $coldN with no sound kept on disk, $warmN with" \
+  "every sound kept; 2 cores: $cold2 and $warm2."
+echo
+echo "| level | display | cores | fps | p50 / p99 / worst frame | peak memory | scene build | first frame after launch |"
+echo "|---|---|---|---|---|---|---|---|"
 for level in $levels; do
   for kind in window offscreen; do
     for n in "$cores" 2; do
@@ -48,7 +80,8 @@ for level in $levels; do
         { cat "$work/err.txt" "$out" >&2; exit 1; }
       fps=$(field frames "$out" | sed 's/.*, \([0-9.]*\) per second/\1/')
       times=$(field "frame time" "$out" | sed 's/p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms, worst \([0-9.]*\) ms.*/\1 \/ \2 \/ \3 ms/')
-      echo "| $level | $kind | $n | $fps | $times | $(field "peak memory" "$out") | $(field "first frame" "$out") |"
+      echo "| $level | $kind | $n | $fps | $times | $(field "peak memory" "$out") | $(field "scene build" "$out") |" \
+        "$(field "first frame" "$out") |"
     done
   done
 done

@@ -3,18 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 #include "audio/GameSounds.h"
 #include "audio/SoundController.h"
 #include "cameras/CameraSmoothFollowWithRotation.h"
 #include "cameras/PhotoMode.h"
 #include "content/level/LevelMaterials.h"
-#include "content/level/MeshBins.h"
-#include "content/level/SceneryBuilder.h"
-#include "content/level/Terrain.h"
-#include "content/level/TrackBuilder.h"
-#include "content/level/TrackSideBuilder.h"
+#include "content/level/LevelScenery.h"
+#include "content/level/SceneryStreamer.h"
 #include "content/ui/UiLayout.h"
 #include "core/GlobalVariables.h"
 #include "platform/engine/GameObject.h"
@@ -136,11 +132,9 @@ struct Work {
   LevelDefinitionPtr levelPtr;
   std::vector<TrainInfo> trains;
   LevelMaterials materials;
-  std::optional<Terrain> terrain;
-  std::optional<TrackSideBuilder> side;
-  std::optional<SceneryBuilder> scenery;
-  std::optional<TrackBuilder> track;
-  MeshBins bins;
+  float farClip = 1600.f;
+  std::shared_ptr<const LevelScenery> scenery;
+  SceneryStreamer* streamer = nullptr;  // on the scene's "Scenery", which lives as long as the build
   LevelBuilder::Stats stats;
 };
 
@@ -150,6 +144,7 @@ void finish(rh::World& world, Work& work) {
   const LevelDefinitionPtr& levelPtr = work.levelPtr;
   const LevelMaterials& materials = work.materials;
   const std::vector<TrainInfo>& trains = work.trains;
+  const float farClip = work.farClip;
   const StationPeople::Stats people = StationPeople::build(world, level, materials.painted);
   rh::Log::info("Stations: " + std::to_string(people.figures) + " people of " + std::to_string(people.vertices) +
                 " vertices in one batch");
@@ -175,10 +170,7 @@ void finish(rh::World& world, Work& work) {
   auto& camera = cameraObject.addComponent<rh::Camera>();
   camera.fieldOfView = 55;
   camera.nearClip = 0.3f;
-  // Nothing is drawn where the fog leaves less than 3% of it to see: the sky's
-  // own haze takes over there.
-  const float fogged = level.environment.fogDensity > 0 ? std::sqrt(-std::log(0.03f)) / level.environment.fogDensity : 1e9f;
-  camera.farClip = std::clamp(fogged, 300.f, 1600.f);
+  camera.farClip = farClip;
   camera.backgroundColor = level.environment.fogColor;
   auto& follow = cameraObject.addComponent<CameraSmoothFollowWithRotation>();
   follow.setEnabled(false);  // the train manager switches it on once the train exists
@@ -246,43 +238,35 @@ void LevelBuilder::build(rh::SceneBuild& b, const LevelDefinitionPtr& levelPtr, 
     rh::UiSystem::install(world);
     work->materials = LevelMaterials::make(level.environment);
     environment(world, level.environment, work->materials);
-    work->terrain.emplace(level);
+    // Nothing is drawn where the fog leaves less than 3% of it to see: the sky's
+    // own haze takes over there.
+    const float fogged =
+        level.environment.fogDensity > 0 ? std::sqrt(-std::log(0.03f)) / level.environment.fogDensity : 1e9f;
+    work->farClip = std::clamp(fogged, 300.f, 1600.f);
   });
-  b.step([work] {
-    const LevelDefinition& level = *work->levelPtr;
-    work->side.emplace(level, *work->terrain, work->materials);
-    work->scenery.emplace(level, *work->terrain, work->materials);
-    work->side->plan();
-    work->scenery->plan();
-  });
-  b.step([work] {
-    for (Terrain::Chunk& chunk : work->terrain->meshes()) {
-      // Both versions of a chunk by the line share its cell, and so the spot their bands are measured from.
-      MeshBins::Band band;
-      if (chunk.detail == Terrain::Chunk::Detail::Fine) band.to = chunk.lodDistance;
-      if (chunk.detail == Terrain::Chunk::Detail::Coarse) band.from = chunk.lodDistance;
-      const int cellScale = chunk.far && chunk.detail == Terrain::Chunk::Detail::Only ? 4 : 1;
-      work->bins.addWorld(std::move(chunk.mesh), work->materials.ground, 0, cellScale, band);
-    }
-    for (const rh::MeshData& water : work->terrain->water()) work->bins.addWorld(water, work->materials.water);
-  });
-  b.step([work] {
-    work->track.emplace(*work->levelPtr, *work->terrain, work->materials);
-    work->track->buildLooks(work->bins);
-    work->side->build(work->bins);
-  });
-  b.step([work] { work->scenery->build(work->bins); });
+  // ---- the land, the line and what stands by it ------------------------------------
+  b.step([work] { work->scenery = std::make_shared<const LevelScenery>(work->levelPtr, work->materials); });
+  // What the first frame shows: around the train, then around the first view;
+  // the rest follows the camera once the level runs.
   b.step([&world, work] {
-    work->stats.triangles = work->bins.triangleCount();
-    work->stats.trees = work->scenery->treeCount();
+    const LevelDefinition& level = *work->levelPtr;
     GameObject& sceneryRoot = world.createObject("Scenery");
-    work->stats.staticPieces = work->bins.emit(world, &sceneryRoot.transform(), "Static");
+    work->streamer = &sceneryRoot.addComponent<SceneryStreamer>();
+    work->streamer->scenery = work->scenery;
+    work->streamer->radius = work->farClip;
+    work->stats.staticPieces = work->streamer->buildNow({level.track.pointAt(level.trainStart).position});
+  });
+  b.step([work] {
+    const LevelDefinition& level = *work->levelPtr;
+    if (!level.viewpoints.empty()) work->stats.staticPieces += work->streamer->buildNow({level.viewpoints[0].position});
+    work->stats.triangles = work->streamer->trianglesBuilt();
+    work->stats.areas = work->streamer->areasBuilt();
   });
   b.step([&world, work] {
     const LevelDefinition& level = *work->levelPtr;
-    const TrackBuilder::Built rails = work->track->buildRails(world, nullptr);
+    const TrackBuilder::Built rails = work->scenery->track().buildRails(world, nullptr);
     GameObject& places = world.createObject("TrackSide");
-    const TrackSideBuilder::Markers markers = work->side->buildMarkers(world, &places.transform());
+    const TrackSideBuilder::Markers markers = work->scenery->side().buildMarkers(world, &places.transform());
     TrackVolumes::build(world, level, work->materials, rails, markers, OtherTrains::build(world, level, work->materials));
   });
   b.step([&world, work, built = std::move(built)] {

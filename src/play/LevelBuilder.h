@@ -1,6 +1,7 @@
 #pragma once
 // Builds a level scene from its checked definition: sky, sun and fog; the
-// ground and the scenery as static batches; the track and what stands beside
+// ground and the scenery as static batches, around the start at once and then
+// around the camera as it travels (SceneryStreamer); the track and what stands beside
 // it; the fly-through viewpoints "Pos1".."Pos3"; "LevelData"; the train start
 // point with TrainManager and the five train templates; the camera; the HUD
 // and pop-ups from assets/ui/hud.json; and the level's director and helpers.
@@ -20,7 +21,7 @@ class LevelBuilder {
   struct Stats {
     size_t staticPieces = 0;
     size_t triangles = 0;
-    size_t trees = 0;
+    size_t areas = 0;  // of the land and scenery, built around the start; the rest follows the camera
   };
 
   // Adds the build's steps to the scene build: all at once for a plain load,

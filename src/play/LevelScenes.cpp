@@ -52,8 +52,8 @@ void registerLevelScene(rh::World& world, const std::string& name, const std::st
         *checked = {};
         LevelBuilder::build(b, taken.level, taken.trains, [name = b.sceneName](const LevelBuilder::Stats& stats) {
           rh::Log::info("Level '" + name + "' built: " + std::to_string(stats.triangles) + " triangles of scenery in " +
-                        std::to_string(stats.staticPieces) + " pieces of static geometry, " + std::to_string(stats.trees) +
-                        " trees");
+                        std::to_string(stats.staticPieces) + " pieces of static geometry in " +
+                        std::to_string(stats.areas) + " areas around the start");
         });
       },
       [path, checked](const std::string&) { return read(path, *checked); });

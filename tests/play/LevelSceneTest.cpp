@@ -3,15 +3,18 @@
 // running scene as it was.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
 #include "cameras/CameraSmoothFollowWithRotation.h"
+#include "content/level/SceneryStreamer.h"
 #include "core/GlobalVariables.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
@@ -257,6 +260,51 @@ TEST_F(LevelScene, TheTrainStartsAtTheStationAndDrivesAlongTheRails) {
   const rh::Vec3 now = train->EngineRigidBody()->transform().position();
   EXPECT_GT(now.z - start.z, 150.f);
   EXPECT_NEAR(now.x, 0.f, 0.05f);  // still on the straight, on its centre line
+}
+
+// The triangles of each piece of land and scenery under an area, by name.
+std::map<std::string, size_t> piecesOf(rh::GameObject* area) {
+  std::map<std::string, size_t> out;
+  for (const rh::Transform* t : area->transform().children())
+    if (const auto* g = t->gameObject().getComponent<rh::StaticGeometry>()) out[t->gameObject().name()] += g->triangleCount();
+  return out;
+}
+
+TEST_F(LevelScene, TheLandIsBuiltAroundTheCameraAndLetGoOfFarBehindTheSameEachTime) {
+  registerLevelScenes(world, dir.path().string());
+  ASSERT_TRUE(world.loadScene("Straight"));
+  const size_t rails = world.findObjectsOfType<rh::RailGuide>().size();
+  run(0.1f);
+  rh::GameObject* camera = find("Main Camera");
+  camera->getComponent<CameraSmoothFollowWithRotation>()->setEnabled(false);
+  auto* streamer = find("Scenery")->getComponent<SceneryStreamer>();
+  ASSERT_TRUE(streamer);
+  // Until nothing more has been made for a while; the worker takes real time.
+  auto settle = [&] {
+    for (int i = 0, idle = 0; i < 20000 && idle < 30; ++i) {
+      world.tick(kFrame);
+      idle = streamer->busy() ? 0 : idle + 1;
+      if (idle == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  settle();
+  const std::string home = "Area_0_0";  // around the station
+  ASSERT_TRUE(find(home));
+  const std::map<std::string, size_t> first = piecesOf(find(home));
+  ASSERT_FALSE(first.empty());
+
+  // Far down the line: the land there is built, the start's is let go of.
+  camera->transform().setPosition({-450, 20, 2900});
+  settle();
+  EXPECT_FALSE(find(home)) << "the land around the start stays while the camera is 2.9 km away";
+  EXPECT_TRUE(find("Area_-1_5")) << "no land was built around the camera";
+  EXPECT_EQ(world.findObjectsOfType<rh::RailGuide>().size(), rails);
+
+  // Back again: the same pieces as the first time.
+  camera->transform().setPosition({0, 20, 115});
+  settle();
+  ASSERT_TRUE(find(home));
+  EXPECT_EQ(piecesOf(find(home)), first);
 }
 
 TEST_F(LevelScene, ABrokenFileStopsWithItsMessageAndTheRunningSceneStays) {

@@ -3,10 +3,14 @@
 // and layer, then makes one piece of static geometry of each: thousands of
 // trees and sleepers become a few hundred draws that the renderer can cull by
 // cell, and whose arrays it lets go once they are on the GPU.
+#include <functional>
 #include <limits>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
+
+#include <cmath>
 
 #include "platform/assets/MeshData.h"
 #include "platform/render/Material.h"
@@ -32,6 +36,25 @@ class MeshBins {
   // a couple of hundred metres out.
   static constexpr int kSmallSceneryLayer = 8;
 
+  // Bins group into square areas this wide, the pieces a level is built and
+  // let go of in as the camera travels (a multiple of every cell size).
+  static constexpr float kArea = 512.f;
+  struct Area {
+    int x = 0, z = 0;
+    auto operator<=>(const Area&) const = default;
+  };
+  static Area areaOf(const rh::Vec3& at) {
+    return {static_cast<int>(std::floor(at.x / kArea)), static_cast<int>(std::floor(at.z / kArea))};
+  }
+
+  // From now on only what falls in an area `wanted` says yes to is kept; the
+  // rest is dropped as it comes (none: everything is kept).
+  void keepOnly(std::function<bool(Area)> wanted) { wanted_ = std::move(wanted); }
+  // Whether something at `at` would be kept: builders ask before they make a mesh for nothing.
+  bool wants(const rh::Vec3& at, int cellScale = 1) const;
+  // Whether anything in the box from `lo` to `hi` (across the ground) could be kept.
+  bool wantsBetween(const rh::Vec3& lo, const rh::Vec3& hi) const;
+
   // `part` moved by `transform`, binned by where its origin lands.
   void add(const rh::MeshData& part, const rh::Mat4& transform, const rh::MaterialPtr& material, int layer = 0,
            rh::Color tint = {}, Band band = {});
@@ -43,6 +66,10 @@ class MeshBins {
 
   // One piece of static geometry per bin, on objects named "<prefix>_<x>_<z>" under `parent`.
   size_t emit(rh::World& world, rh::Transform* parent, const std::string& prefix);
+  // The same for the bins of one area only, which are then let go of.
+  size_t emit(rh::World& world, rh::Transform* parent, const std::string& prefix, Area area);
+  // The areas that hold something, each once.
+  std::vector<Area> areas() const;
   size_t triangleCount() const;
 
  private:
@@ -54,6 +81,9 @@ class MeshBins {
     rh::Vec3 cellCentre{0, 0, 0};
     rh::MeshData mesh;
   };
-  Bin& bin(const rh::Vec3& at, const rh::MaterialPtr& material, int layer, int cellScale = 1, Band band = {});
+  // Null when the area of the cell is not wanted.
+  Bin* bin(const rh::Vec3& at, const rh::MaterialPtr& material, int layer, int cellScale = 1, Band band = {});
+  static rh::Vec3 cellCentre(const rh::Vec3& at, int cellScale);
   std::map<Key, Bin> bins_;
+  std::function<bool(Area)> wanted_;
 };

@@ -325,7 +325,7 @@ bool Terrain::cutForTunnel(const Vec3* v[3], const Near* near[3]) const {
   return false;
 }
 
-std::vector<Terrain::Chunk> Terrain::meshes() const {
+std::vector<Terrain::Chunk> Terrain::meshes(const std::function<bool(MeshBins::Area)>& wanted, unsigned threads) const {
   struct Place {
     int cx, cz;
     Near centre;
@@ -337,7 +337,9 @@ std::vector<Terrain::Chunk> Terrain::meshes() const {
   const int cz1 = static_cast<int>(std::floor((maxZ_ + kMargin) / kChunk));
   for (int cz = cz0; cz <= cz1; ++cz)
     for (int cx = cx0; cx <= cx1; ++cx) {
-      const Near centre = nearest((static_cast<float>(cx) + 0.5f) * kChunk, (static_cast<float>(cz) + 0.5f) * kChunk);
+      const Vec3 middle{(static_cast<float>(cx) + 0.5f) * kChunk, 0, (static_cast<float>(cz) + 0.5f) * kChunk};
+      if (wanted && !wanted(MeshBins::areaOf(middle))) continue;
+      const Near centre = nearest(middle.x, middle.z);
       if (centre.distance <= kMargin) places.push_back({cx, cz, centre});
     }
   // The ground is a pure function of the level: chunks are cut on all cores
@@ -361,7 +363,7 @@ std::vector<Terrain::Chunk> Terrain::meshes() const {
     }
   }
   std::vector<Chunk> out(jobs.size());
-  const unsigned workers = std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
+  const unsigned workers = threads > 0 ? threads : std::max(1u, std::min(8u, std::thread::hardware_concurrency()));
   std::atomic<size_t> next{0};
   auto work = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {

@@ -4,9 +4,11 @@
 // bridge, a hill over each tunnel, flat ground at stations and towns, and
 // fields painted into the grass. height() is the one shape everything stands
 // on; meshes() cuts it into chunks, finer near the line.
+#include <functional>
 #include <vector>
 
 #include "content/level/LevelDefinition.h"
+#include "content/level/MeshBins.h"
 #include "platform/assets/MeshData.h"
 
 class Terrain {
@@ -63,7 +65,8 @@ class Terrain {
     enum class Detail { Only, Fine, Coarse } detail = Detail::Only;
     float lodDistance = 0;
   };
-  std::vector<Chunk> meshes() const;
+  // Every chunk, or those in the areas `wanted` says yes to; `threads` 0: as many as the machine has, up to 8.
+  std::vector<Chunk> meshes(const std::function<bool(MeshBins::Area)>& wanted = {}, unsigned threads = 0) const;
   // `cells` 0: as fine as the distance from the line asks for.
   Chunk chunkAt(int cx, int cz, const Near& centre, int cells = 0) const;
   // Cells across a chunk whose centre lies this far from the line.
@@ -73,8 +76,9 @@ class Terrain {
 
   const LevelDefinition& level() const { return level_; }
 
- private:
   static constexpr float kMargin = 1100.f;    // land reaches this far from the line
+
+ private:
   // Beyond these distances from the camera, land cut in 16 and 8 cells shows its 4-cell version.
   static constexpr float kFineLandDistance = 300.f;
   static constexpr float kMidLandDistance = 520.f;

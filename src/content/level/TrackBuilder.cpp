@@ -230,6 +230,13 @@ void TrackBuilder::formation(rh::World& world, rh::Transform& parent, const std:
 }
 
 void TrackBuilder::bed(MeshBins& bins, const std::vector<PathPoint>& path, float at) const {
+  // A run lands in the areas its points lie in (and a few metres either side of them).
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (const PathPoint& p : path) {
+    lo = glm::min(lo, p.position - Vec3(4.f));
+    hi = glm::max(hi, p.position + Vec3(4.f));
+  }
+  if (!path.empty() && !bins.wantsBetween(lo, hi)) return;
   const bool onBridge = level_.onBridge(at);
   rh::ExtrusionOptions opt;
   opt.metresPerTextureRepeat = 4;

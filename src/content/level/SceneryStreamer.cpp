@@ -1,0 +1,105 @@
+#include "content/level/SceneryStreamer.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/World.h"
+#include "platform/render/Camera.h"
+
+namespace {
+
+std::string areaName(MeshBins::Area a) { return "Area_" + std::to_string(a.x) + "_" + std::to_string(a.z); }
+
+bool contains(const std::vector<MeshBins::Area>& areas, MeshBins::Area a) {
+  return std::find(areas.begin(), areas.end(), a) != areas.end();
+}
+
+}  // namespace
+
+SceneryStreamer::~SceneryStreamer() { stopWork(); }
+
+void SceneryStreamer::onDestroy() { stopWork(); }
+
+void SceneryStreamer::stopWork() {
+  if (cancel_) *cancel_ = true;
+  if (job_.valid()) job_.wait();
+  job_ = {};
+  making_.clear();
+}
+
+size_t SceneryStreamer::place(MeshBins& bins, MeshBins::Area area) {
+  const size_t triangles = bins.triangleCount();
+  rh::GameObject& root = world().createObject(areaName(area), &transform());
+  const size_t pieces = bins.emit(world(), &root.transform(), "Static", area);
+  triangles_ += triangles - bins.triangleCount();
+  built_[area] = &root;
+  return pieces;
+}
+
+size_t SceneryStreamer::buildNow(const std::vector<rh::Vec3>& around) {
+  if (!scenery) return 0;
+  std::set<MeshBins::Area> wanted;
+  for (const rh::Vec3& at : around)
+    for (MeshBins::Area a : scenery->areasNear(at, radius))
+      if (!built_.count(a)) wanted.insert(a);
+  MeshBins bins = scenery->build([&wanted](MeshBins::Area a) { return wanted.count(a) > 0; }, 0);
+  size_t pieces = 0;
+  for (MeshBins::Area a : wanted) pieces += place(bins, a);
+  return pieces;
+}
+
+void SceneryStreamer::start(const std::vector<MeshBins::Area>& areas) {
+  making_ = areas;
+  cancel_ = std::make_shared<std::atomic<bool>>(false);
+  job_ = std::async(std::launch::async, [scenery = scenery, areas, cancel = cancel_] {
+    // Below the frame's own threads: a frame never waits for the land ahead.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), 10);
+    return scenery->build([&areas](MeshBins::Area a) { return contains(areas, a); }, 1, cancel.get());
+  });
+}
+
+void SceneryStreamer::onUpdate() {
+  if (!scenery) return;
+  const rh::Camera* camera = rh::Camera::main();
+  if (!camera) return;
+  const rh::Vec3 eye = camera->transform().position();
+
+  // One built area a frame goes into the scene.
+  if (!readyAreas_.empty()) {
+    place(ready_, readyAreas_.back());
+    readyAreas_.pop_back();
+  } else if (job_.valid() && job_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
+    ready_ = job_.get();
+    readyAreas_ = making_;
+    std::reverse(readyAreas_.begin(), readyAreas_.end());  // nearest first, off the back
+    making_.clear();
+  }
+
+  // Far behind: let go.
+  const float keep = radius + MeshBins::kArea;
+  for (auto it = built_.begin(); it != built_.end();) {
+    if (LevelScenery::distance(eye, it->first) > keep) {
+      if (rh::GameObject* o = it->second.get()) world().destroy(*o);
+      it = built_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+
+  if (job_.valid() || !readyAreas_.empty()) return;
+  // A look around costs a search of the line for each area in reach: a few times a second is enough.
+  if (++framesSinceLook_ < 8) return;
+  framesSinceLook_ = 0;
+  std::vector<MeshBins::Area> next;
+  for (MeshBins::Area a : scenery->areasNear(eye, radius)) {
+    if (built_.count(a)) continue;
+    next.push_back(a);
+    if (next.size() == kAreasPerJob) break;
+  }
+  if (!next.empty()) start(next);
+}

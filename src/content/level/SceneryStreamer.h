@@ -1,0 +1,56 @@
+#pragma once
+// Keeps a level's land and scenery built around the camera: areas that come
+// within `radius` are built on a worker thread (a few at a time, at low
+// priority) and put into the scene one area a frame, so no frame takes the
+// whole upload; areas left farther behind than `radius` plus one area's width
+// are let go of. A level's memory then goes with what is around the camera,
+// not with the length of its line. Nothing the rules see is in these areas.
+#include <atomic>
+#include <future>
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "content/level/LevelScenery.h"
+#include "content/level/MeshBins.h"
+#include "platform/engine/Component.h"
+#include "platform/engine/Handle.h"
+
+class SceneryStreamer : public rh::Component {
+  RH_COMPONENT(SceneryStreamer)
+ public:
+  SceneryStreamer() = default;
+  // A copy builds nothing until it is given its own scenery.
+  SceneryStreamer(const SceneryStreamer& o) : rh::Component(o), radius(o.radius) {}
+  ~SceneryStreamer() override;
+
+  std::shared_ptr<const LevelScenery> scenery;
+  float radius = 1600.f;
+
+  // Builds and puts in the scene at once every area near any of `around`:
+  // what the first frame shows. Returns the pieces of static geometry made.
+  size_t buildNow(const std::vector<rh::Vec3>& around);
+
+  void onUpdate() override;
+  void onDestroy() override;
+
+  // What is in the scene now, and what is being made.
+  size_t areasBuilt() const { return built_.size(); }
+  bool busy() const { return job_.valid() || !readyAreas_.empty(); }
+  size_t trianglesBuilt() const { return triangles_; }
+
+ private:
+  static constexpr int kAreasPerJob = 4;
+  void start(const std::vector<MeshBins::Area>& areas);
+  size_t place(MeshBins& bins, MeshBins::Area area);
+  void stopWork();
+
+  std::map<MeshBins::Area, rh::ObjectRef> built_;
+  std::vector<MeshBins::Area> making_;             // the areas the worker is building
+  std::future<MeshBins> job_;
+  std::shared_ptr<std::atomic<bool>> cancel_;
+  MeshBins ready_;                                 // built, waiting for their frame
+  std::vector<MeshBins::Area> readyAreas_;
+  size_t triangles_ = 0;
+  int framesSinceLook_ = 0;
+};
