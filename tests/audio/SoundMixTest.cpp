@@ -13,7 +13,9 @@
 
 #include "audio/GameSounds.h"
 #include "audio/SoundController.h"
+#include "platform/assets/AssetRegistry.h"
 #include "platform/assets/AudioClipData.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/assets/WavFile.h"
 #include "platform/audio/AudioManager.h"
 #include "platform/audio/AudioSystem.h"
@@ -59,6 +61,13 @@ class Mix : public testing::Test {
     controller = &createSoundController(world);
     manager = &createAudioManager(world);
     world.endBatch();
+    // A silent run makes a sound only once something plays it, and that sound
+    // starts a frame or more later; every sound is made first so each mix
+    // below hears its sound from its first sample.
+    for (const std::string& name : rh::SoundClipRegistry::shared().names()) {
+      const rh::AudioClipRef clip = rh::AudioClip::named(name);
+      if (clip) clip->data();
+    }
   }
   std::vector<float> listen(double seconds) {
     return audio->render(static_cast<size_t>(seconds * audio->outputSampleRate()));
