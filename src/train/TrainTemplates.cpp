@@ -30,6 +30,13 @@ namespace {
 constexpr float kHalfWidth = 1.45f;
 constexpr float kFloor = 1.1f;
 constexpr float kHeight = 3.0f;
+// What slows a train with the power off: the wheels' rolling and their
+// bearings, 0.6% of the weight (a coasting train loses about 2 km/h in 10 s
+// and comes to rest within a few kilometres), and on a curve the
+// flanges' scrubbing, 0.65 / radius more (0.2% on a 300 m curve). Far under
+// any drive force, so the top speeds stand.
+constexpr float kRollingResistance = 0.006f;
+constexpr float kCurveResistance = 0.65f;
 const Color kGlass{0.13f, 0.17f, 0.22f, 1};
 
 std::shared_ptr<const MeshData> share(MeshData m) { return std::make_shared<const MeshData>(std::move(m)); }
@@ -108,6 +115,7 @@ GameObject& TrainTemplates::build(rh::World& w, rh::Transform* parent, const Tra
   root.setActive(false);
   auto& motion = root.addComponent<TrainMovementScript>();
   auto& guide = root.addComponent<rh::RailGuide>();
+  guide.setResistance(kRollingResistance, kCurveResistance);
   auto& wheels = root.addComponent<TrainWheels>();
   motion._iConstantForMoveVelocity = h.K;
   motion._fMaxSpeedOfTrain = h.topSpeed;

@@ -48,7 +48,7 @@ Frame frameAt(const RailRoute& route, double u, float length) {
 
 }  // namespace
 
-RailGuide::RailGuide(const RailGuide& o) : Component(o), bodies_(o.bodies_), joinRadius_(o.joinRadius_) {}
+RailGuide::RailGuide(const RailGuide& o) : Component(o), bodies_(o.bodies_), joinRadius_(o.joinRadius_), rolling_(o.rolling_), curve_(o.curve_) {}
 
 void RailGuide::addCar(Rigidbody& body, float length) {
   if (holds(body)) return;
@@ -296,7 +296,16 @@ void RailGuide::advance(float dt, const Vec3& gravity, const std::vector<RailTra
       cap = std::min(cap, static_cast<double>(rb.maxAngularVelocity_) * m.radius);
     }
   }
-  double v = (speed_ + dt * force / mass) / (1.0 + dt * dragSum / mass);
+  const double resist = resistance(gravity);
+  double v = 0;
+  if (speed_ != 0) {
+    const double along = speed_ > 0 ? 1 : -1;
+    v = (speed_ + dt * (force - along * resist) / mass) / (1.0 + dt * dragSum / mass);
+    // Brought to rest by the resistance alone, the train stays at rest.
+    if (v * along < 0 && std::abs(force) <= resist) v = 0;
+  } else if (std::abs(force) > resist) {
+    v = dt * (force - (force > 0 ? resist : -resist)) / mass / (1.0 + dt * dragSum / mass);
+  }
   v = std::clamp(v, -cap, cap);
   double s = s_ + v * dt;
   while (s + hi_ > route_.end()) {
@@ -317,6 +326,22 @@ void RailGuide::advance(float dt, const Vec3& gravity, const std::vector<RailTra
   speed_ = static_cast<float>(v);
   route_.trim(s_ + lo_, s_ + hi_);
   place(dt);
+}
+
+double RailGuide::resistance(const Vec3& gravity) const {
+  if (rolling_ <= 0 && curve_ <= 0) return 0;
+  const double g = glm::length(gravity);
+  double r = 0;
+  for (const Member& m : members_) {
+    double share = rolling_;
+    if (curve_ > 0)
+      if (const RailRoute::Segment* seg = route_.segmentAt(s_ + m.offset); seg && seg->track) {
+        const RailPiece& piece = seg->track->piece(seg->piece);
+        if (piece.isArc() && piece.radius() > 0) share += curve_ / piece.radius();
+      }
+    r += m.body->mass_ * g * share;
+  }
+  return r;
 }
 
 void RailGuide::place(float dt) {

@@ -11,9 +11,12 @@
 //
 // The train's motion, once a step, with every body's force along the track:
 //   F = Σ (force·tangent) + Σ wheels (torque·axle) / radius + Σ m g·tangent
-//   v ← (v + dt·F/M) / (1 + dt·C/M),  M = Σ m,  C = Σ m·drag
+//   v ← (v + dt·(F − R)/M) / (1 + dt·C/M),  M = Σ m,  C = Σ m·drag
 // so the train's drag is the mass-weighted mean of its bodies' drags (give
-// wheels a fair share of the mass if their drag is the brake). A wheel's axle
+// wheels a fair share of the mass if their drag is the brake). R is the
+// rolling resistance, Σ m |g| (rolling + curve / radius of the piece under
+// the body), against the motion: it brings a coasting train to rest, and a
+// train at rest stays there while the other forces are smaller than R. A wheel's axle
 // is its own X axis; a positive torque about it rolls the wheel along its own
 // forward axis, and the wheel turns at speed / radius about it, never faster
 // than its maxAngularVelocity (which so caps the train's speed).
@@ -60,6 +63,15 @@ class RailGuide : public Component {
   void setSpeed(float speed) { speed_ = speed; }
   // True when the last step ran into the end of the open track.
   bool atTrackEnd() const { return atEnd_; }
+
+  // Rolling resistance as a share of the weight, and the curve's extra share
+  // times its radius (metres): 0.65 adds 0.0022 on a 300 m curve. None by default.
+  void setResistance(float rolling, float curve) {
+    rolling_ = rolling;
+    curve_ = curve;
+  }
+  float rollingResistance() const { return rolling_; }
+  float curveResistance() const { return curve_; }
 
   float joinRadius() const { return joinRadius_; }
   void setJoinRadius(float radius) { joinRadius_ = radius; }
@@ -113,11 +125,14 @@ class RailGuide : public Component {
   void join(const std::vector<RailTrack*>& tracks);
   void letGo(Rigidbody& body);
   void place(float dt);
+  // The rolling and curve resistance of the whole train, newtons.
+  double resistance(const Vec3& gravity) const;
   void updateExtent();
   const Member* memberOf(const Rigidbody& body) const;
 
   std::vector<BodyEntry> bodies_;
   float joinRadius_ = 5;
+  float rolling_ = 0, curve_ = 0;
 
   PhysicsSystem* system_ = nullptr;
   uint32_t key_ = 0;

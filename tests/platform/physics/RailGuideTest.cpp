@@ -105,6 +105,53 @@ TEST_F(RailGuideTest, WheelDragHoldsBeforePlayAndNoDragRolls) {
   EXPECT_NEAR(t.engine()->transform().position().z, held + 100.f, 0.01f);
 }
 
+// Rolling resistance slows a coasting train evenly, a curve's share more, and
+// holds a train at rest against any smaller push.
+TEST_F(RailGuideTest, RollingResistanceBringsACoastingTrainToRestAndKeepsItThere) {
+  const double g = 9.81;
+  struct Case {
+    const char* name;
+    float radius;  // 0: straight
+    double share;  // of the weight
+  } cases[] = {{"straight", 0, 0.01}, {"curve of 200", 200, 0.01 + 0.65 / 200}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    w.addSystem(std::make_unique<PhysicsSystem>());
+    auto& track = w.createObject("Track").addComponent<RailTrack>();
+    const int piece = c.radius > 0 ? track.addArc({}, c.radius, 170, RailTurn::Left) : track.addStraight({}, 3000);
+    // The whole train on the piece, the way it runs.
+    const RailPoint at = track.piece(piece).at(150);
+    TestTrain t = TestTrain::build(w, at.position, lookRotation(at.tangent, kUp), 5, 1000.f);
+    t.guide->setResistance(0.01f, 0.65f);
+    w.tick(FrameTime::kFixedStep);
+    ASSERT_TRUE(t.guide->isOnTrack());
+    t.guide->setSpeed(10);
+    // Evenly slowed: after 5 s it has lost g·share·5 of its speed.
+    for (int i = 0; i < 250; ++i) w.tick(FrameTime::kFixedStep);
+    EXPECT_NEAR(t.guide->speed(), 10 - g * c.share * 5, 0.01);
+    // At rest within the time the formula gives, and still at rest long after.
+    const int toRest = static_cast<int>(std::ceil(10 / (g * c.share) / FrameTime::kFixedStep)) - 250;
+    for (int i = 0; i < toRest + 2; ++i) w.tick(FrameTime::kFixedStep);
+    EXPECT_EQ(t.guide->speed(), 0.f);
+    const Vec3 rest = t.engine()->transform().position();
+    // A push a little under the resistance moves nothing; a little over, it rolls.
+    const double resist = t.totalMass() * g * c.share;
+    const float torque = static_cast<float>(resist / 4 * TestTrain::kWheelRadius);
+    for (int i = 0; i < 200; ++i) {
+      t.drive(torque * 0.95f);
+      w.tick(FrameTime::kFixedStep);
+    }
+    EXPECT_EQ(t.guide->speed(), 0.f);
+    EXPECT_LT(glm::length(t.engine()->transform().position() - rest), 1e-4f);
+    for (int i = 0; i < 200; ++i) {
+      t.drive(torque * 1.1f);
+      w.tick(FrameTime::kFixedStep);
+    }
+    EXPECT_GT(t.guide->speed(), 0.f);
+  }
+}
+
 TEST_F(RailGuideTest, ATrainJoinsTheNearestTrackFacingItsFirstBody) {
   auto& track = world.createObject("Track").addComponent<RailTrack>();
   track.addStraight({{0, 0, 0}, glm::angleAxis(glm::radians(90.f), kUp)}, 200);  // along +X
