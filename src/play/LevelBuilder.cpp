@@ -40,6 +40,7 @@
 #include "presentation/DesktopControls.h"
 #include "presentation/ResultStars.h"
 #include "presentation/PointerHandler.h"
+#include "presentation/WeatherEffect.h"
 #include "train/HornCheckScript.h"
 #include "train/InstructionHandler.h"
 #include "train/TrainBreakScript.h"
@@ -158,8 +159,9 @@ void finish(rh::World& world, Work& work) {
     p.transform().setPosition(level.viewpoints[i].position);
     p.transform().lookAt(level.viewpoints[i].lookAt);
   }
-  world.createObject("Snow");
-  world.createObject("Rain_Drop");
+  // Hidden by the director at the start; shown by the level's weather volumes.
+  WeatherEffect::build(world, world.createObject("Snow"), WeatherEffect::Kind::Snow);
+  WeatherEffect::build(world, world.createObject("Rain_Drop"), WeatherEffect::Kind::Rain);
 
   GameObject& cameraObject = world.createObject("Main Camera");
   cameraObject.setTag("MainCamera");

@@ -14,6 +14,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "presentation/CrashBurst.h"
 #include "train/TrainCollisionHandler.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainWheels.h"
@@ -294,6 +295,10 @@ GameObject& TrainTemplates::build(rh::World& w, rh::Transform* parent, const Tra
   anchor(w, "FreeDoorView", doorsAt, {0, 2.2f, kCarLength * 0.275f}, {0, 2.2f, kCarLength});
   const float length = trainLength(look);
   anchor(w, "TrainFullView", et, {-length * 0.75f, 9, front - length * 0.5f}, {0, 2, front - length * 0.5f});
+
+  // What every vehicle's handler throws up where it hits something.
+  GameObject& burst = CrashBurst::buildTemplate(w, &root.transform());
+  for (TrainCollisionHandler* c : root.getComponentsInChildren<TrainCollisionHandler>(true)) c->_Particle = &burst;
 
   return root;
 }
