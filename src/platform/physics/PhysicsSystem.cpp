@@ -1,5 +1,6 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -154,6 +155,135 @@ struct Event {
 
 Vec3 velocityOf(const ColliderRec& c) { return c.body ? c.body->stepVelocity : Vec3(0); }
 
+// ---- trigger overlaps --------------------------------------------------------
+// A trigger only needs to know whether two shapes overlap, never where they
+// touch, so its pairs skip Bullet's contact generation (GJK and EPA and a
+// persistent manifold each) for a cheap separation: exact for spheres and a
+// sphere on a box, the separating-axis test for two boxes (exact as to whether
+// they overlap), and GJK without the depth search for the rest. Negative
+// means overlapping.
+
+float sphereBoxSeparation(const btVector3& centre, float radius, const btBoxShape& box, const btTransform& boxPose) {
+  const btVector3 he = box.getHalfExtentsWithMargin();
+  const btVector3 p = boxPose.invXform(centre);
+  const btVector3 q(std::clamp(p.x(), -he.x(), he.x()), std::clamp(p.y(), -he.y(), he.y()), std::clamp(p.z(), -he.z(), he.z()));
+  const btVector3 outside = p - q;
+  if (outside.length2() > 0) return outside.length() - radius;
+  const float depth = std::min({he.x() - std::abs(p.x()), he.y() - std::abs(p.y()), he.z() - std::abs(p.z())});
+  return -depth - radius;
+}
+
+float boxBoxSeparation(const btBoxShape& a, const btTransform& pa, const btBoxShape& b, const btTransform& pb) {
+  const btVector3 ha = a.getHalfExtentsWithMargin(), hb = b.getHalfExtentsWithMargin();
+  const btMatrix3x3& ra = pa.getBasis();
+  const btMatrix3x3& rb = pb.getBasis();
+  const btVector3 d = pb.getOrigin() - pa.getOrigin();
+  btVector3 axesA[3], axesB[3];
+  for (int i = 0; i < 3; ++i) {
+    axesA[i] = ra.getColumn(i);
+    axesB[i] = rb.getColumn(i);
+  }
+  float worst = -1e30f;
+  auto along = [&](btVector3 axis) {
+    const float len2 = axis.length2();
+    if (len2 < 1e-8f) return;  // parallel edges: the face axes cover it
+    axis /= std::sqrt(len2);
+    float reach = 0;
+    for (int i = 0; i < 3; ++i) reach += ha[i] * std::abs(axesA[i].dot(axis)) + hb[i] * std::abs(axesB[i].dot(axis));
+    worst = std::max(worst, std::abs(d.dot(axis)) - reach);
+  };
+  for (int i = 0; i < 3; ++i) along(axesA[i]);
+  for (int i = 0; i < 3; ++i) along(axesB[i]);
+  if (worst > 0) return worst;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) along(axesA[i].cross(axesB[j]));
+  return worst;
+}
+
+float separation(const btCollisionShape& a, const btTransform& pa, const btCollisionShape& b, const btTransform& pb) {
+  const int ta = a.getShapeType(), tb = b.getShapeType();
+  if (ta == SPHERE_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE) {
+    const float ra = static_cast<const btSphereShape&>(a).getRadius(), rb = static_cast<const btSphereShape&>(b).getRadius();
+    return (pa.getOrigin() - pb.getOrigin()).length() - ra - rb;
+  }
+  if (ta == SPHERE_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE)
+    return sphereBoxSeparation(pa.getOrigin(), static_cast<const btSphereShape&>(a).getRadius(), static_cast<const btBoxShape&>(b), pb);
+  if (ta == BOX_SHAPE_PROXYTYPE && tb == SPHERE_SHAPE_PROXYTYPE)
+    return sphereBoxSeparation(pb.getOrigin(), static_cast<const btSphereShape&>(b).getRadius(), static_cast<const btBoxShape&>(a), pa);
+  if (ta == BOX_SHAPE_PROXYTYPE && tb == BOX_SHAPE_PROXYTYPE)
+    return boxBoxSeparation(static_cast<const btBoxShape&>(a), pa, static_cast<const btBoxShape&>(b), pb);
+  if (!a.isConvex() || !b.isConvex()) return 1;
+  const auto& ca = static_cast<const btConvexShape&>(a);
+  const auto& cb = static_cast<const btConvexShape&>(b);
+  btGjkEpaSolver2::sResults r;
+  // Without margins GJK sees the shapes' cores; the margins go back on after.
+  if (!btGjkEpaSolver2::Distance(&ca, pa, &cb, pb, pb.getOrigin() - pa.getOrigin(), r)) return -1;
+  return r.distance - ca.getMargin() - cb.getMargin();
+}
+
+bool isTriggerObject(const btCollisionObject* o) {
+  const auto* p = static_cast<const Proxy*>(o->getUserPointer());
+  return p && p->collider && p->collider->collider->isTrigger();
+}
+
+// One overlap of a trigger pair seen in this step's collision pass.
+struct TriggerHit {
+  ColliderRec* a = nullptr;
+  ColliderRec* b = nullptr;
+  float separation = 0;
+};
+
+// Bullet's dispatcher with trigger pairs taken out of contact generation:
+// they are measured here, and the pass's overlaps kept for the scan.
+struct TriggerAwareDispatcher : btCollisionDispatcher {
+  std::vector<TriggerHit> triggerHits;
+
+  explicit TriggerAwareDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {
+    setNearCallback(&nearCallback);
+  }
+
+  void dispatchAllCollisionPairs(btOverlappingPairCache* cache, const btDispatcherInfo& info, btDispatcher* d) override {
+    triggerHits.clear();
+    btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, d);
+  }
+
+  // Every child of a compound (a dynamic body's solid colliders) against the other shape.
+  void measure(const btCollisionObject* a, const btCollisionObject* b) {
+    const btCollisionShape* sb = b->getCollisionShape();
+    const btTransform& pb = b->getWorldTransform();
+    auto add = [&](const btCollisionShape& shape, const btTransform& pose, int child) {
+      const float sep = separation(shape, pose, *sb, pb);
+      if (sep > kTriggerExitSlop) return;
+      ColliderRec* ra = recOf(a, child);
+      ColliderRec* rb = recOf(b, -1);
+      if (ra && rb && ra != rb) triggerHits.push_back({ra, rb, sep});
+    };
+    const btCollisionShape* sa = a->getCollisionShape();
+    if (sa->isCompound()) {
+      const auto* compound = static_cast<const btCompoundShape*>(sa);
+      for (int i = 0; i < compound->getNumChildShapes(); ++i)
+        add(*compound->getChildShape(i), a->getWorldTransform() * compound->getChildTransform(i), i);
+    } else {
+      add(*sa, a->getWorldTransform(), -1);
+    }
+  }
+
+  static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+    const auto* a = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* b = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    const bool ta = isTriggerObject(a), tb = isTriggerObject(b);
+    if (!ta && !tb) {
+      btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+      return;
+    }
+    if (!dispatcher.needsCollision(a, b)) return;
+    // A trigger is never a compound: put the other side first so its children are walked.
+    auto& self = static_cast<TriggerAwareDispatcher&>(dispatcher);
+    if (ta) self.measure(b, a);
+    else self.measure(a, b);
+  }
+};
+
 }  // namespace
 
 namespace {
@@ -173,7 +303,7 @@ btDefaultCollisionConstructionInfo smallPools() {
 struct PhysicsSystem::Impl {
   PairFilter filter;  // outlives the broadphase that calls it
   btDefaultCollisionConfiguration config{smallPools()};
-  btCollisionDispatcher dispatcher{&config};
+  TriggerAwareDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -393,48 +523,11 @@ struct PhysicsSystem::Impl {
       if (points == 0) continue;
       ColliderRec* ra = recOf(m->getBody0(), m->getContactPoint(0).m_index0);
       ColliderRec* rb = recOf(m->getBody1(), m->getContactPoint(0).m_index1);
-      if (!ra || !rb || ra == rb) continue;
-      Collider* ca = ra->collider;
-      Collider* cb = rb->collider;
-      if (ca->isDestroyed() || cb->isDestroyed()) continue;
       float minDist = m->getContactPoint(0).getDistance();
       for (int p = 1; p < points; ++p) minDist = std::min(minDist, m->getContactPoint(p).getDistance());
-      const bool trigger = ca->isTrigger() || cb->isTrigger();
-      const uint64_t key = pairKey(ra->serial, rb->serial);
-      auto it = pairs.find(key);
-      const bool known = it != pairs.end();
-      const bool on = trigger ? (known ? minDist <= kTriggerExitSlop : minDist < 0) : (known || minDist <= kTouchSlop);
-      if (!on) continue;
-      if (known) {
-        it->second.seen = scanId;
-        continue;
-      }
-      // Events name the pair in serial order, so they come out the same way
-      // however Bullet ordered the manifold.
-      const bool aFirst = ra->serial < rb->serial;
-      PairState s{aFirst ? ca : cb, aFirst ? cb : ca, trigger, scanId};
-      pairs.emplace(key, s);
-      Event e;
-      e.kind = trigger ? EventKind::Enter : EventKind::Begin;
-      e.a = s.a;
-      e.b = s.b;
-      e.pair = key;
-      e.velocityA = velocityOf(aFirst ? *ra : *rb);
-      e.velocityB = velocityOf(aFirst ? *rb : *ra);
-      if (!trigger) {
-        for (int p = 0; p < points; ++p) {
-          const btManifoldPoint& mp = m->getContactPoint(p);
-          ContactPoint cp;
-          cp.point = rhv((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f);
-          // Bullet's normal points from body 1 towards body 0.
-          const Vec3 n0 = rhv(mp.m_normalWorldOnB);
-          cp.normal = aFirst ? n0 : -n0;
-          cp.separation = mp.getDistance();
-          e.contacts.push_back(cp);
-        }
-      }
-      pending.push_back(std::move(e));
+      consider(ra, rb, minDist, m);
     }
+    for (const TriggerHit& h : dispatcher.triggerHits) consider(h.a, h.b, h.separation, nullptr);
     for (auto it = pairs.begin(); it != pairs.end();) {
       if (it->second.seen == scanId) {
         ++it;
@@ -443,6 +536,49 @@ struct PhysicsSystem::Impl {
       queueExitIfTrigger(it->second);
       it = pairs.erase(it);
     }
+  }
+
+  // One pair seen this pass at this separation; solid pairs bring their manifold.
+  void consider(ColliderRec* ra, ColliderRec* rb, float minDist, const btPersistentManifold* m) {
+    if (!ra || !rb || ra == rb) return;
+    Collider* ca = ra->collider;
+    Collider* cb = rb->collider;
+    if (ca->isDestroyed() || cb->isDestroyed()) return;
+    const bool trigger = ca->isTrigger() || cb->isTrigger();
+    const uint64_t key = pairKey(ra->serial, rb->serial);
+    auto it = pairs.find(key);
+    const bool known = it != pairs.end();
+    const bool on = trigger ? (known ? minDist <= kTriggerExitSlop : minDist < 0) : (known || minDist <= kTouchSlop);
+    if (!on) return;
+    if (known) {
+      it->second.seen = scanId;
+      return;
+    }
+    // Events name the pair in serial order, so they come out the same way
+    // however Bullet ordered the manifold.
+    const bool aFirst = ra->serial < rb->serial;
+    PairState s{aFirst ? ca : cb, aFirst ? cb : ca, trigger, scanId};
+    pairs.emplace(key, s);
+    Event e;
+    e.kind = trigger ? EventKind::Enter : EventKind::Begin;
+    e.a = s.a;
+    e.b = s.b;
+    e.pair = key;
+    e.velocityA = velocityOf(aFirst ? *ra : *rb);
+    e.velocityB = velocityOf(aFirst ? *rb : *ra);
+    if (!trigger && m) {
+      for (int p = 0; p < m->getNumContacts(); ++p) {
+        const btManifoldPoint& mp = m->getContactPoint(p);
+        ContactPoint cp;
+        cp.point = rhv((mp.getPositionWorldOnA() + mp.getPositionWorldOnB()) * 0.5f);
+        // Bullet's normal points from body 1 towards body 0.
+        const Vec3 n0 = rhv(mp.m_normalWorldOnB);
+        cp.normal = aFirst ? n0 : -n0;
+        cp.separation = mp.getDistance();
+        e.contacts.push_back(cp);
+      }
+    }
+    pending.push_back(std::move(e));
   }
 
   static void deliverSide(const Event& e, Collider& self, Collider& other, bool flip) {
