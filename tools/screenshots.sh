@@ -7,7 +7,8 @@
 # whose Level 1 gives 20 s), the level-complete pop-up at the end of the
 # end-to-end test's drive (in steps of 0.1 s, as 271 s take long to draw),
 # Level 2's opening view, and driving through winter (Level 12), at night with
-# the lamps on (Level 13) and in town (Level 17).
+# the lamps on (Level 13) and at its first platform with the platform lamps lit, and in
+# town (Level 17).
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -50,6 +51,7 @@ dt=0.1 shot level1-complete Level1 271 "$(grep -v '^#' tests/e2e/scripts/level1-
 shot level2-flythrough Level2 0.8 "0 log fly-through"
 shot level12-winter Level12 26 "2 slider Accelerometer 0.6"
 shot level13-night Level13 26 "2 slider Accelerometer 0.6" "3 click Light"
+shot level13-platform Level13 2 "0 log the platform lamps"
 shot level17-city Level17 26 "2 slider Accelerometer 0.6"
 
 # The way in: the title, the menus, the trains, the levels and the loading page.

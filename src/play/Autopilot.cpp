@@ -260,9 +260,8 @@ void Autopilot::drive(float dt) {
 void Autopilot::lampsForTheLight() {
   if (lampsChecked_) return;
   const EnvironmentInfo& e = level_->environment;
-  const float daylight = (e.ambient.r + e.ambient.g + e.ambient.b) / 3 + 0.25f * e.sunIntensity * std::sin(glm::radians(e.sunElevation));
   const GamePlayManager* director = GamePlayManager::Instance();
-  if (daylight > 0.3f || (director && director->isLightsOn)) {
+  if (e.daylight() > 0.3f || (director && director->isLightsOn)) {
     lampsChecked_ = true;
     return;
   }

@@ -186,6 +186,20 @@ TEST_P(GameLevel, EveryPlainVersionOfSceneryHasItsDetailedOneAtTheSameSpot) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, GameLevel, ::testing::Values("Level1", "Level2"));
 
+// At dusk and at night the platform lamps glow and throw their light on the
+// platform; by day they stand unlit.
+TEST_F(LevelScene, PlatformLampsAreLitAtDuskAndAtNightOnly) {
+  registerLevelScenes(world);
+  for (const auto& [level, lit] : {std::pair{"Level13", true}, {"Level9", true}, {"Level1", false}}) {
+    ASSERT_TRUE(world.loadScene(level));
+    run(0.2f);
+    size_t pools = 0;
+    for (const rh::StaticGeometry* g : world.findObjectsOfType<rh::StaticGeometry>())
+      if (g->sharedMaterial && g->sharedMaterial->name == "LampPool") ++pools;
+    EXPECT_EQ(pools > 0, lit) << level;
+  }
+}
+
 // Level 2's middle station, Hollow Farm, has its platform on the left, its
 // last, Lakeside, on the right. Entering each station's side volume, the ones
 // who get off there step out of the doors of the platform's side and their

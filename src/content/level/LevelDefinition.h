@@ -3,6 +3,7 @@
 // the track as pieces from the start point, the places along it, the
 // fly-through viewpoints and the scenery. Distances along the track ("at")
 // are metres along the main line from the start point.
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string>
@@ -144,6 +145,13 @@ struct EnvironmentInfo {
   float sunIntensity = 1.1f;
   float sunElevation = 42;  // degrees above the horizon
   float sunAzimuth = 35;    // degrees from +Z towards +X
+
+  // How bright the open air is: the sky's share plus the sun's on level ground.
+  float daylight() const {
+    return (ambient.r + ambient.g + ambient.b) / 3 + 0.25f * sunIntensity * std::sin(glm::radians(sunElevation));
+  }
+  // At dusk and at night the platform lamps are lit.
+  bool lampsLit() const { return daylight() < 0.45f; }
 };
 
 struct SceneryInfo {

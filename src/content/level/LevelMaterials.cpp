@@ -31,6 +31,8 @@ LevelMaterials LevelMaterials::make(const EnvironmentInfo& env) {
   m.halo = unlit("Halo", {1, 1, 1, 0.35f}, {0, 0, 0, 1});
   m.halo->transparent = true;
   m.halo->doubleSided = true;
+  m.lampPool = unlit("LampPool", {1, 1, 1, 1}, {0, 0, 0, 1});
+  m.lampPool->transparent = true;
   m.sky = std::make_shared<rh::Material>("Sky");
   m.sky->shader = rh::ShaderKind::Sky;
   m.sky->skyTop = env.skyTop;

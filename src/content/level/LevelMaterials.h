@@ -15,6 +15,7 @@ struct LevelMaterials {
   rh::MaterialPtr greenGlow; // the signal's clear lamp, the route on offer
   rh::MaterialPtr amberGlow; // the arrow at a switch that can be thrown
   rh::MaterialPtr halo;      // the glow around a lamp that has just changed: blended
+  rh::MaterialPtr lampPool;  // the light a lit lamp throws on the platform: blended, alpha from the vertices
   rh::MaterialPtr sky;
 
   static LevelMaterials make(const EnvironmentInfo& environment);

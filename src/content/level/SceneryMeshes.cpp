@@ -339,7 +339,27 @@ MeshData lampPost() {
   const Color dark{0.2f, 0.22f, 0.24f, 1};
   place(m, mesh::cylinder(0.07f, 4.2f, 6, true, dark), {0, 2.1f, 0});
   place(m, mesh::box({0.9f, 0.08f, 0.08f}, dark), {0.4f, 4.15f, 0});
+  return m;
+}
+
+MeshData lampHead() {
+  MeshData m;
   place(m, mesh::box({0.4f, 0.15f, 0.25f}, Color{1.f, 0.95f, 0.75f, 1}), {0.8f, 4.05f, 0});
+  return m;
+}
+
+MeshData lampPool(float radius) {
+  MeshData m;
+  constexpr int kSegments = 16;
+  const Vec3 up{0, 1, 0};
+  const Vec3 centre{0.8f, 0.03f, 0};
+  const uint32_t mid = m.addVertex(centre, up, {0.5f, 0.5f}, Color{1.f, 0.86f, 0.6f, 0.55f});
+  for (int i = 0; i < kSegments; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / kSegments;
+    m.addVertex(centre + Vec3(std::cos(a), 0, std::sin(a)) * radius, up, {0.5f, 0.5f}, Color{1.f, 0.8f, 0.5f, 0});
+  }
+  for (int i = 0; i < kSegments; ++i)
+    m.addTriangleFacing(mid, mid + 1 + static_cast<uint32_t>(i), mid + 1 + static_cast<uint32_t>((i + 1) % kSegments), up);
   return m;
 }
 

@@ -42,7 +42,12 @@ rh::MeshData crossingSign();
 rh::MeshData crossingBarrier(float length);
 rh::MeshData bufferStop();
 rh::MeshData hornBoard();
+// The post and arm; the lamp's head apart, so it can glow when lit.
 rh::MeshData lampPost();
+rh::MeshData lampHead();
+// The light a lit lamp throws on the ground below its head: warm at the
+// middle, fading to nothing at the rim (its alpha), for a blended material.
+rh::MeshData lampPool(float radius);
 rh::MeshData bench();
 rh::MeshData stationBuilding(float width);
 rh::MeshData shelter(float length);

@@ -125,10 +125,17 @@ void TrackSideBuilder::stations(MeshBins& bins) const {
       MeshData m = scenery::shelter(shelterLength);
       bins.add(m, pose(shelter.position, shelter.heading + (sign > 0 ? 0.f : 180.f)), materials_.painted);
     }
+    const bool lampsLit = level_.environment.lampsLit();
     for (float d = -s.length / 2 + 8; d < s.length / 2 - 4; d += 16.f) {
       const Spot lamp = beside(s.at + d, sign * 6.8f, 0.95f);
-      bins.add(scenery::lampPost(), pose(lamp.position, lamp.heading + (sign > 0 ? 90.f : -90.f)), materials_.painted,
-               kSmallLayer);
+      const rh::Mat4 at = pose(lamp.position, lamp.heading + (sign > 0 ? 90.f : -90.f));
+      bins.add(scenery::lampPost(), at, materials_.painted, kSmallLayer);
+      if (lampsLit) {
+        bins.add(scenery::lampHead(), at, materials_.glow, kSmallLayer);
+        bins.add(scenery::lampPool(3.2f), at, materials_.lampPool, kSmallLayer);
+      } else {
+        bins.add(scenery::lampHead(), at, materials_.painted, kSmallLayer);
+      }
       const Spot seat = beside(s.at + d + 8, sign * 5.8f, 0.95f);
       bins.add(scenery::bench(), pose(seat.position, seat.heading + (sign > 0 ? -90.f : 90.f)), materials_.painted,
                kSmallLayer);
