@@ -24,7 +24,8 @@ MeshBins LevelScenery::build(const std::function<bool(MeshBins::Area)>& wanted, 
     // Both versions of a chunk by the line share its cell, and so the spot their bands are measured from.
     MeshBins::Band band;
     if (chunk.detail == Terrain::Chunk::Detail::Fine) band.to = chunk.lodDistance;
-    if (chunk.detail == Terrain::Chunk::Detail::Coarse) band.from = chunk.lodDistance;
+    if (chunk.detail == Terrain::Chunk::Detail::Coarse) band = {chunk.lodDistance, chunk.farDistance};
+    if (chunk.detail == Terrain::Chunk::Detail::Far) band.from = chunk.farDistance;
     const int cellScale = chunk.far && chunk.detail == Terrain::Chunk::Detail::Only ? 4 : 1;
     bins.addWorld(std::move(chunk.mesh), materials_.ground, 0, cellScale, band);
   }

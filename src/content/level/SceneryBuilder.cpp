@@ -199,6 +199,8 @@ void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
   // close; one nearer shows its detailed shape only to a camera close by.
   constexpr float kDistantTrees = 130.f;
   constexpr float kDetailedTreesDrawn = 320.f;
+  // Past this a pine is a few pixels high and greyed by the fog.
+  constexpr float kFarTreesFrom = 560.f;
   // Past this the fog has all but swallowed a tree.
   constexpr float kTreesDrawn = 950.f;
   const bool distant = terrain_.nearest(at.x, at.z).distance > kDistantTrees;
@@ -208,12 +210,16 @@ void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
   const Color tint{shade, shade, shade * rng_.range(0.94f, 1.04f), 1};
   const std::vector<MeshData>& plain = pine ? distantPines_ : distantBroadleaves_;
   const std::vector<MeshData>& detailed = pine ? pines_ : broadleaves_;
+  // Broadleaves keep their distant shape to the end: a crown of fewer faces
+  // shows its corners, and the trunk reads even that far.
+  const float plainTo = pine ? kFarTreesFrom : kTreesDrawn;
   if (distant) {
-    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {0, kTreesDrawn});
+    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {0, plainTo});
   } else {
     bins.add(detailed[kind % detailed.size()], where, materials_.painted, 0, tint, {0, kDetailedTreesDrawn});
-    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {kDetailedTreesDrawn, kTreesDrawn});
+    bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {kDetailedTreesDrawn, plainTo});
   }
+  if (pine) bins.add(farPines_[kind % farPines_.size()], where, materials_.painted, 0, tint, {kFarTreesFrom, kTreesDrawn});
   ++trees_;
 }
 
@@ -298,8 +304,9 @@ void SceneryBuilder::build(MeshBins& bins) {
   // Each distant shape is made from the same draw of chances as its near one,
   // so the two share their colours.
   for (int i = 0; i < 10; ++i) {
-    rh::Noise same = rng_;
+    rh::Noise same = rng_, alike = rng_;
     distantPines_.push_back(scenery::pine(12.f, same, true));
+    farPines_.push_back(scenery::pine(12.f, alike, true, true));
     pines_.push_back(scenery::pine(12.f, rng_));
   }
   for (int i = 0; i < 14; ++i) {
@@ -311,7 +318,7 @@ void SceneryBuilder::build(MeshBins& bins) {
   if (level_.scenery.theme == "winter") {
     // Snow on whatever of a tree faces the sky.
     const rh::Color snow{0.93f, 0.95f, 0.98f, 1};
-    for (auto* list : {&pines_, &distantPines_, &broadleaves_, &distantBroadleaves_, &bushes_})
+    for (auto* list : {&pines_, &distantPines_, &farPines_, &broadleaves_, &distantBroadleaves_, &bushes_})
       for (rh::MeshData& m : *list)
         for (size_t v = 0; v < m.colors.size() && v < m.normals.size(); ++v) {
           const float up = std::clamp((m.normals[v].y - 0.1f) * 1.6f, 0.f, 0.85f);

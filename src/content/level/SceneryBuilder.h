@@ -61,4 +61,5 @@ class SceneryBuilder {
   size_t trees_ = 0;
   std::vector<rh::MeshData> pines_, broadleaves_, bushes_;
   std::vector<rh::MeshData> distantPines_, distantBroadleaves_;  // the same trees, made cheaper
+  std::vector<rh::MeshData> farPines_;                           // and a pine cheaper still
 };

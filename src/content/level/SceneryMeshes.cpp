@@ -75,10 +75,20 @@ void windows(MeshData& m, float width, float depth, float y, float height, int p
 
 }  // namespace
 
-MeshData pine(float height, rh::Noise& v, bool distant) {
+MeshData pine(float height, rh::Noise& v, bool distant, bool far) {
   MeshData m;
   const Color trunk{0.36f, 0.25f, 0.17f, 1};
   const Color green = mix(Color{0.13f, 0.3f, 0.16f, 1}, Color{0.2f, 0.38f, 0.2f, 1}, v.unit());
+  if (far) {
+    // One four-sided cone over the distant tiers' outline, from the foot of
+    // the lower to the tip of the upper; the trunk would be a fifth of a pixel.
+    const float h = height * 0.66f;
+    MeshData cone = mesh::cone(height * 0.28f, h, 4, false, shade(green, 0.87f));
+    for (size_t k = 0; k < cone.positions.size(); ++k)
+      if (cone.positions[k].y < 0) cone.colors[k] = shade(cone.colors[k], 0.7f);
+    place(m, cone, {0, height * 0.18f + h / 2, 0}, v.range(0, 360));
+    return m;
+  }
   // A wood holds thousands of these, so every face counts: a three-sided
   // trunk, and only the lowest tier is closed underneath (the others' undersides
   // hide inside the tier below).

@@ -15,8 +15,9 @@ void place(rh::MeshData& into, const rh::MeshData& part, rh::Vec3 position, floa
 
 // Trees: `variant` picks the shape and colour of one tree.
 // `distant` makes a cheaper tree of the same colours and outline, for woods
-// so far from the line that nobody sees it close.
-rh::MeshData pine(float height, rh::Noise& variant, bool distant = false);
+// so far from the line that nobody sees it close; `far` a pine of one cone,
+// for one a few pixels high behind the fog.
+rh::MeshData pine(float height, rh::Noise& variant, bool distant = false, bool far = false);
 rh::MeshData broadleaf(float height, rh::Noise& variant, bool autumn, bool distant = false);
 rh::MeshData bush(float size, rh::Noise& variant);
 

@@ -358,6 +358,7 @@ std::vector<Terrain::Chunk> Terrain::meshes(const std::function<bool(MeshBins::A
       const float lod = cells == 16 ? kFineLandDistance : kMidLandDistance;
       jobs.push_back({i, cells, Chunk::Detail::Fine, lod});
       jobs.push_back({i, 4, Chunk::Detail::Coarse, lod});
+      jobs.push_back({i, 4, Chunk::Detail::Far, lod});
     } else {
       jobs.push_back({i, 0, Chunk::Detail::Only, 0});
     }
@@ -368,9 +369,10 @@ std::vector<Terrain::Chunk> Terrain::meshes(const std::function<bool(MeshBins::A
   auto work = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
       const Place& p = places[jobs[i].place];
-      out[i] = chunkAt(p.cx, p.cz, p.centre, jobs[i].cells);
+      out[i] = chunkAt(p.cx, p.cz, p.centre, jobs[i].cells, jobs[i].detail != Chunk::Detail::Far);
       out[i].detail = jobs[i].detail;
       out[i].lodDistance = jobs[i].lodDistance;
+      out[i].farDistance = kFarLandDistance;
     }
   };
   std::vector<std::thread> pool;
@@ -384,7 +386,7 @@ int Terrain::cellsFor(float distanceFromLine) {
   return distanceFromLine < 75 ? 16 : distanceFromLine < 230 ? 8 : distanceFromLine < 560 ? 4 : 2;
 }
 
-Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWanted) const {
+Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWanted, bool skirts) const {
   const float x0 = static_cast<float>(cx) * kChunk, z0 = static_cast<float>(cz) * kChunk;
   const int natural = cellsFor(centre.distance);
   const int cells = cellsWanted > 0 ? cellsWanted : natural;
@@ -441,6 +443,7 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWan
   // Skirts hang from the edges a neighbour of another fineness meets, so the
   // two leave no crack; neighbours alike share their edge's points exactly.
   auto skirt = [&](int i0, int j0, int di, int dj, Vec3 outward) {
+    if (!skirts) return;
     const int ncx = cx + static_cast<int>(outward.x), ncz = cz + static_cast<int>(outward.z);
     const Near other = nearest((static_cast<float>(ncx) + 0.5f) * kChunk, (static_cast<float>(ncz) + 0.5f) * kChunk);
     const int theirs = cellsFor(other.distance);

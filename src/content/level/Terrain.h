@@ -60,15 +60,19 @@ class Terrain {
     rh::Vec3 centre;
     rh::MeshData mesh;
     bool far = false;  // coarse land well away from the line
-    // Land by the line comes twice: finely cut for a camera nearer than
-    // `lodDistance` (across the ground, to the chunk's middle), coarsely beyond.
-    enum class Detail { Only, Fine, Coarse } detail = Detail::Only;
+    // Land by the line comes three times: finely cut for a camera nearer than
+    // `lodDistance` (across the ground, to the chunk's middle), coarsely
+    // beyond, and from `farDistance` on coarsely without the skirts that
+    // close the cracks to a finer neighbour, which is no longer near enough
+    // to be fine.
+    enum class Detail { Only, Fine, Coarse, Far } detail = Detail::Only;
     float lodDistance = 0;
+    float farDistance = 0;
   };
   // Every chunk, or those in the areas `wanted` says yes to; `threads` 0: as many as the machine has, up to 8.
   std::vector<Chunk> meshes(const std::function<bool(MeshBins::Area)>& wanted = {}, unsigned threads = 0) const;
   // `cells` 0: as fine as the distance from the line asks for.
-  Chunk chunkAt(int cx, int cz, const Near& centre, int cells = 0) const;
+  Chunk chunkAt(int cx, int cz, const Near& centre, int cells = 0, bool skirts = true) const;
   // Cells across a chunk whose centre lies this far from the line.
   static int cellsFor(float distanceFromLine);
   // The water surfaces of the valleys under bridges.
@@ -82,6 +86,9 @@ class Terrain {
   // Beyond these distances from the camera, land cut in 16 and 8 cells shows its 4-cell version.
   static constexpr float kFineLandDistance = 300.f;
   static constexpr float kMidLandDistance = 520.f;
+  // Beyond this even the neighbours of land that changes are coarse (a
+  // chunk's width past the farther of the two above).
+  static constexpr float kFarLandDistance = kMidLandDistance + 2 * kChunk;
   static constexpr float kCacheStep = 48.f;
   struct CachePoint {
     float reference = 0;

@@ -295,8 +295,11 @@ void main() {
     float cosAngle = max(dot(dir, -uSunDir), 0.0);
     float disc = smoothstep(uSunDisc.y, uSunDisc.x, cosAngle);
     // A tight halo round the disc and a broad brightening of that side of the sky.
-    float c2 = cosAngle * cosAngle, c4 = c2 * c2, c8 = c4 * c4;
-    float halo = exp2(400.0 * log2(max(cosAngle, 1e-4))) * 0.45 + c8 * 0.14;
+    // The 400th power by squaring: a software rasteriser's exp2 and log2 are
+    // long polynomials, and the sky can be most of the screen.
+    float c2 = cosAngle * cosAngle, c4 = c2 * c2, c8 = c4 * c4, c16 = c8 * c8;
+    float c128 = c16 * c16 * c16 * c16 * c16 * c16 * c16 * c16;
+    float halo = c128 * c128 * c128 * c16 * 0.45 + c8 * 0.14;
     c = mix(c + uSunColor * halo, min(uSunColor * 1.25 + 0.15, vec3(1.0)), disc);
   }
   // Distant fog hides the line where the ground meets the sky.

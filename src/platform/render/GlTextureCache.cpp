@@ -67,6 +67,12 @@ unsigned GlTextureCache::byName(const std::string& name, bool repeat) {
   return get(SpriteRegistry::shared().get(name), repeat);
 }
 
+void GlTextureCache::setNearest(unsigned texture) {
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
 unsigned GlTextureCache::white() {
   if (!white_) {
     const uint8_t px[4] = {255, 255, 255, 255};

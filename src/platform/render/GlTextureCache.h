@@ -23,6 +23,8 @@ class GlTextureCache {
   unsigned get(const std::shared_ptr<const Bitmap>& image, bool repeat);
   // A sprite-library picture by name; 0 (and one warning per name) if unknown.
   unsigned byName(const std::string& name, bool repeat);
+  // Samples `texture` at its nearest texel, for pictures drawn texel for pixel.
+  void setNearest(unsigned texture);
   // A 1 × 1 white texture, for surfaces without one.
   unsigned white();
   // Frees the textures of images nobody holds any more.

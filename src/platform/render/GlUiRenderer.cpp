@@ -38,6 +38,26 @@ out vec4 fragColor;
 void main() { fragColor = texture(uTex, vUv) * vColor; }
 )";
 
+// Plain rectangles (panels, shades, bars) have nothing to sample: on a
+// software rasteriser a texture fetch is most of such a pixel's cost, and a
+// shade over the whole screen is a million of them.
+constexpr const char* kPlainVs = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uProj;
+out vec4 vColor;
+void main() {
+  vColor = aColor;
+  gl_Position = uProj * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kPlainFs = R"(#version 330 core
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
 constexpr float kPi = 3.14159265358979f;
 
 }  // namespace
@@ -48,7 +68,7 @@ GlUiRenderer::~GlUiRenderer() {
 }
 
 bool GlUiRenderer::init(std::string& error) {
-  if (!program_.build(kVs, kFs, error)) return false;
+  if (!program_.build(kVs, kFs, error) || !plain_.build(kPlainVs, kPlainFs, error)) return false;
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glBindVertexArray(vao_);
@@ -72,8 +92,15 @@ void GlUiRenderer::bind(unsigned texture) {
 
 void GlUiRenderer::flush() {
   if (vertices_.empty()) return;
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture_);
+  GlProgram& wanted = texture_ == textures_.white() ? plain_ : program_;
+  if (&wanted != inUse_) {
+    wanted.use();
+    inUse_ = &wanted;
+  }
+  if (inUse_ == &program_) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+  }
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
                GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
@@ -174,9 +201,13 @@ void GlUiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen) {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glViewport(0, 0, static_cast<GLsizei>(screen.x), static_cast<GLsizei>(screen.y));
+  const Mat4 projection = glm::ortho(0.f, screen.x, screen.y, 0.f, -1.f, 1.f);
+  plain_.use();
+  plain_.set("uProj", projection);
   program_.use();
   program_.set("uTex", 0);
-  program_.set("uProj", glm::ortho(0.f, screen.x, screen.y, 0.f, -1.f, 1.f));
+  program_.set("uProj", projection);
+  inUse_ = &program_;
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   texture_ = 0;

@@ -39,7 +39,9 @@ class GlUiRenderer {
 
   GlTextureCache& textures_;
   TextCache& text_;
-  GlProgram program_;
+  GlProgram program_;  // images and text
+  GlProgram plain_;    // rectangles of one colour
+  const GlProgram* inUse_ = nullptr;
   unsigned vao_ = 0, vbo_ = 0;
   unsigned texture_ = 0;
   std::vector<Vertex> vertices_;

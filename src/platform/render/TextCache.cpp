@@ -77,6 +77,9 @@ TextTexture TextCache::render(const std::string& text, const std::string& font, 
   SDL_UnlockSurface(rgba);
   SDL_FreeSurface(rgba);
   const TextTexture gpu{textures_.get(image, false), image->width(), image->height()};
+  // Labels are drawn texel for pixel on whole pixels, where the nearest texel
+  // is what filtering would give, for a fraction of a software sampler's work.
+  if (gpu.texture) textures_.setNearest(gpu.texture);
   entries_[key] = {image, gpu, frame_};
   return gpu;
 }
