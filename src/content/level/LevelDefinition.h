@@ -27,9 +27,24 @@ struct HornZonePlace {
 };
 
 struct CrossingPlace {
+  static constexpr int kMaxCars = 16;
   float at = 0;
   float roadLength = 120;  // metres of road either side of the track
   bool barriers = true;
+  // Cars that drive up to the crossing and wait there (both sides together),
+  // started by a "cars" traffic volume.
+  int cars = 0;
+  // The road the cars start on, either side.
+  static float carRoad(int cars) { return 60.f + 14.f * static_cast<float>((cars + 1) / 2); }
+};
+
+// A path over the line where people cross in a crowd from one side to the
+// other, started by a "people" traffic volume.
+struct CrowdCrossingPlace {
+  static constexpr int kMaxPeople = 40;
+  float at = 0;
+  int people = 8;
+  TrackSide from = TrackSide::Left;
 };
 
 // A signal protects the stretch past it while another train uses it: it
@@ -185,6 +200,7 @@ struct LevelDefinition {
   std::vector<SpeedLimitPlace> speedLimits;
   std::vector<HornZonePlace> hornZones;
   std::vector<CrossingPlace> crossings;
+  std::vector<CrowdCrossingPlace> crowdCrossings;
   std::vector<SignalPlace> signals;
   std::vector<StationPlace> stations;
   std::vector<StaticCameraPlace> staticCameras;

@@ -45,8 +45,8 @@ class Reader {
   void read(const DataReader& root) {
     onlyKeys(root,
              {"title", "tutorial", "_levelInfo", "start", "track", "viewpoints", "environment", "scenery", "speedLimits",
-              "hornZones", "crossings", "signals", "stations", "staticCameras", "tunnels", "bridges", "weather",
-              "switches", "sideTracks", "otherTrains", "traffic", "lessons"},
+              "hornZones", "crossings", "crowdCrossings", "signals", "stations", "staticCameras", "tunnels", "bridges",
+              "weather", "switches", "sideTracks", "otherTrains", "traffic", "lessons"},
              "a level");
     level_.title = root.string("title", "");
     level_.tutorial = root.boolean("tutorial", false);
@@ -242,8 +242,19 @@ class Reader {
       return HornZonePlace{along(r, "at"), r.number("length", 60.f, 5.f, 1000.f)};
     });
     readList(root, "crossings", level_.crossings, [&](const DataReader& r) {
-      onlyKeys(r, {"at", "road", "barriers"}, "a crossing");
-      CrossingPlace c{along(r, "at"), r.number("road", 120.f, 10.f, 1000.f), r.boolean("barriers", true)};
+      onlyKeys(r, {"at", "road", "barriers", "cars"}, "a crossing");
+      CrossingPlace c{along(r, "at"), r.number("road", 120.f, 10.f, 1000.f), r.boolean("barriers", true),
+                      r.integer("cars", 0, 0, CrossingPlace::kMaxCars)};
+      if (c.at < 20 || c.at > level_.track.length() - 20) r.fail("at", "must be at least 20 m from either end of the track");
+      if (c.cars > 0 && c.roadLength < CrossingPlace::carRoad(c.cars))
+        r.fail("road", "is too short for " + std::to_string(c.cars) + " cars: they need " + metres(CrossingPlace::carRoad(c.cars)) +
+                           " of road either side");
+      return c;
+    });
+    readList(root, "crowdCrossings", level_.crowdCrossings, [&](const DataReader& r) {
+      onlyKeys(r, {"at", "people", "from"}, "a crowd crossing");
+      CrowdCrossingPlace c{along(r, "at"), r.integer("people", 8, 1, CrowdCrossingPlace::kMaxPeople),
+                           sideOf(r, "from", TrackSide::Left)};
       if (c.at < 20 || c.at > level_.track.length() - 20) r.fail("at", "must be at least 20 m from either end of the track");
       return c;
     });

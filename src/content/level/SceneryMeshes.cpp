@@ -312,16 +312,34 @@ MeshData crossingSign() {
   return m;
 }
 
-MeshData crossingBarrier(float length) {
+MeshData barrierPost() {
   MeshData m;
   place(m, mesh::box({0.5f, 1.1f, 0.5f}, Color{0.9f, 0.9f, 0.88f, 1}), {0, 0.55f, 0});
-  // Red and white arm across the road (along +X), raised a little.
+  place(m, mesh::box({0.56f, 0.12f, 0.56f}, Color{0.85f, 0.12f, 0.1f, 1}), {0, 1.06f, 0});
+  return m;
+}
+
+MeshData barrierArm(float length) {
+  MeshData m;
+  // Red and white bands from the pivot along +Z, with a counterweight behind.
   const int bands = std::max(2, static_cast<int>(length / 0.8f));
   for (int i = 0; i < bands; ++i) {
     const Color c = i % 2 ? Color{0.95f, 0.95f, 0.93f, 1} : Color{0.85f, 0.12f, 0.1f, 1};
-    const float x = 0.3f + length * (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
-    place(m, mesh::box({length / static_cast<float>(bands), 0.12f, 0.1f}, c), {x, 1.0f, 0});
+    const float z = 0.3f + length * (static_cast<float>(i) + 0.5f) / static_cast<float>(bands);
+    place(m, mesh::box({0.1f, 0.12f, length / static_cast<float>(bands)}, c), {0, 0, z});
   }
+  place(m, mesh::box({0.16f, 0.2f, 0.5f}, Color{0.3f, 0.3f, 0.32f, 1}), {0, 0, -0.1f});
+  return m;
+}
+
+MeshData crowdSign() {
+  MeshData m;
+  place(m, mesh::cylinder(0.05f, 2.4f, 6, true, Color{0.6f, 0.62f, 0.64f, 1}), {0, 1.2f, 0});
+  // A blue board with a walking figure's white outline, roughly.
+  place(m, mesh::box({0.7f, 0.7f, 0.04f}, Color{0.12f, 0.36f, 0.72f, 1}), {0, 2.3f, 0.06f});
+  place(m, mesh::box({0.12f, 0.12f, 0.02f}, Color{1, 1, 1, 1}), {0, 2.5f, 0.09f});
+  place(m, mesh::box({0.1f, 0.26f, 0.02f}, Color{1, 1, 1, 1}), {0, 2.31f, 0.09f});
+  for (float x : {-0.08f, 0.08f}) place(m, mesh::box({0.06f, 0.2f, 0.02f}, Color{1, 1, 1, 1}), {x, 2.1f, 0.09f});
   return m;
 }
 

@@ -40,7 +40,11 @@ rh::MeshData fencePost();
 rh::MeshData speedSign(int limit);
 rh::MeshData signalMast();
 rh::MeshData crossingSign();
-rh::MeshData crossingBarrier(float length);
+// A barrier's post; its arm, pivoting on the post's top, reaches `length` along +Z.
+rh::MeshData barrierPost();
+rh::MeshData barrierArm(float length);
+// The post by a path where people cross the line.
+rh::MeshData crowdSign();
 rh::MeshData bufferStop();
 rh::MeshData hornBoard();
 // The post and arm; the lamp's head apart, so it can glow when lit.

@@ -50,6 +50,15 @@ rh::ExtrusionProfile stripeProfile(float sign) {
   return p;
 }
 
+rh::ExtrusionProfile pathProfile(float width) {
+  rh::ExtrusionProfile p;
+  const float h = width / 2;
+  p.points = {{-h - 0.4f, -0.2f}, {-h, 0.02f}, {h, 0.02f}, {h + 0.4f, -0.2f}};
+  const Color gravel{0.62f, 0.58f, 0.5f, 1}, edge{0.5f, 0.47f, 0.4f, 1};
+  p.segmentColors = {edge, gravel, edge};
+  return p;
+}
+
 rh::ExtrusionProfile roadProfile(float width) {
   rh::ExtrusionProfile p;
   const float h = width / 2;
@@ -75,6 +84,8 @@ bool TrackSideBuilder::clearOfStructures(float at) const {
     if (std::abs(at - s.at) < s.length / 2 + 10) return false;
   for (const CrossingPlace& c : level_.crossings)
     if (std::abs(at - c.at) < 12) return false;
+  for (const CrowdCrossingPlace& c : level_.crowdCrossings)
+    if (std::abs(at - c.at) < 6) return false;
   return true;
 }
 
@@ -90,6 +101,10 @@ void TrackSideBuilder::plan() {
   for (const CrossingPlace& c : level_.crossings) {
     const Spot spot = beside(c.at, 0);
     terrain_.addFlat({{spot.position.x, spot.position.z}, 9.f, spot.position.y - 0.35f, true});
+  }
+  for (const CrowdCrossingPlace& c : level_.crowdCrossings) {
+    const Spot spot = beside(c.at, 0);
+    terrain_.addFlat({{spot.position.x, spot.position.z}, 6.f, spot.position.y - 0.4f, true});
   }
 }
 
@@ -153,19 +168,30 @@ void TrackSideBuilder::stations(MeshBins& bins) const {
   }
 }
 
+Vec3 TrackSideBuilder::roadPoint(const CrossingPlace& c, float along, float lane) const {
+  const Spot centre = beside(c.at, 0);
+  const float h = glm::radians(centre.heading);
+  const Vec3 across{std::cos(h), 0, -std::sin(h)};  // the line's right
+  const Vec3 ahead{std::sin(h), 0, std::cos(h)};
+  Vec3 p = centre.position + across * along + ahead * lane;
+  const float ground = terrain_.height(p.x, p.z) + 0.12f;
+  // Level with the rails over the bed, down to the land beyond it.
+  const float near = std::clamp((std::abs(along) - 5.f) / 20.f, 0.f, 1.f);
+  p.y = glm::mix(centre.position.y - 0.02f, ground, near * near * (3 - 2 * near));
+  return p;
+}
+
+TrackSideBuilder::Spot TrackSideBuilder::barrierPost(const CrossingPlace& c, float side) const {
+  const Spot post = beside(c.at - side * 4.2f, side * 3.9f);
+  // The arm reaches over its half of the road, towards the line's other side.
+  return {post.position, post.heading + (side > 0 ? 90.f : -90.f) + 180.f};
+}
+
 void TrackSideBuilder::crossings(MeshBins& bins) const {
   for (const CrossingPlace& c : level_.crossings) {
     const Spot centre = beside(c.at, 0);
-    const float h = glm::radians(centre.heading);
-    const Vec3 across{std::cos(h), 0, -std::sin(h)};  // the line's right
     std::vector<PathPoint> road;
-    for (float s = -c.roadLength; s <= c.roadLength + 0.1f; s += 6.f) {
-      Vec3 p = centre.position + across * s;
-      const float ground = terrain_.height(p.x, p.z) + 0.12f;
-      const float near = std::clamp((std::abs(s) - 5.f) / 20.f, 0.f, 1.f);
-      p.y = glm::mix(centre.position.y - 0.02f, ground, near * near * (3 - 2 * near));
-      road.push_back({p, rh::kUp});
-    }
+    for (float s = -c.roadLength; s <= c.roadLength + 0.1f; s += 6.f) road.push_back({roadPoint(c, s), rh::kUp});
     bins.addWorld(rh::extrude(roadProfile(6.f), road), materials_.painted);
     // Boards between the rails.
     MeshData boards;
@@ -176,12 +202,36 @@ void TrackSideBuilder::crossings(MeshBins& bins) const {
       const Spot sign = beside(c.at - side * 5.f, side * 4.5f);
       bins.add(scenery::crossingSign(), pose(sign.position, sign.heading + (side > 0 ? 180.f : 0.f)), materials_.painted,
                kSmallLayer);
+      // The arms move: the crossing's traffic builds them.
       if (c.barriers) {
-        const Spot post = beside(c.at - side * 4.2f, side * 3.9f);
-        // The arm reaches over its half of the road, towards the line's other side.
-        bins.add(scenery::crossingBarrier(3.2f), pose(post.position, post.heading + (side > 0 ? 90.f : -90.f) + 90.f),
-                 materials_.painted, kSmallLayer);
+        const Spot post = barrierPost(c, side);
+        bins.add(scenery::barrierPost(), pose(post.position, post.heading), materials_.painted, kSmallLayer);
       }
+    }
+  }
+  for (const CrowdCrossingPlace& c : level_.crowdCrossings) {
+    const Spot centre = beside(c.at, 0);
+    MeshData boards;
+    for (float x : {-1.2f, 0.f, 1.2f})
+      scenery::place(boards, mesh::box({0.5f, 0.08f, 2.6f}, {0.36f, 0.33f, 0.29f, 1}), {x * 0.55f, -0.02f, 0}, 0);
+    bins.add(boards, pose(centre.position, centre.heading + 90), materials_.painted);
+    // A gravel path either side, down from the bed to the fields, with a
+    // post that says people cross here.
+    for (float side : {-1.f, 1.f}) {
+      std::vector<PathPoint> path;
+      for (float s = 2.2f; s <= 22.1f; s += 2.5f) {
+        const Spot at = beside(c.at, side * s);
+        const float ground = terrain_.height(at.position.x, at.position.z) + 0.06f;
+        const float near = std::clamp((s - 3.f) / 6.f, 0.f, 1.f);
+        Vec3 p = at.position;
+        p.y = glm::mix(centre.position.y - 0.05f, ground, near);
+        path.push_back({p, rh::kUp});
+      }
+      if (side < 0) std::reverse(path.begin(), path.end());
+      bins.addWorld(rh::extrude(pathProfile(2.4f), path), materials_.painted);
+      const Spot post = beside(c.at + side * 2.6f, side * 3.2f);
+      bins.add(scenery::crowdSign(), pose(post.position, post.heading + (side > 0 ? 180.f : 0.f)), materials_.painted,
+               kSmallLayer);
     }
   }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // What stands beside the line: station platforms with their buildings,
 // shelters, benches and lamps; speed-limit signs, horn boards, signals, level
-// crossings with their roads, barriers and signs; telegraph poles with their
+// crossings with their roads, barrier posts and signs, the paths where people
+// cross; telegraph poles with their
 // wires. Station surroundings and crossing roads also shape the ground, so
 // plan() runs before the terrain is cut into meshes.
 #include <vector>
@@ -46,6 +47,12 @@ class TrackSideBuilder {
     float heading;
   };
   Spot beside(float at, float right, float up = 0) const;
+  // A point on a crossing's road: `along` metres out to the line's right
+  // (negative: left), `lane` metres towards the line's direction, on its top.
+  rh::Vec3 roadPoint(const CrossingPlace& c, float along, float lane = 0) const;
+  // A barrier's post on the line's right (side 1) or left (-1), turned so that
+  // its +Z runs along the arm over the road.
+  Spot barrierPost(const CrossingPlace& c, float side) const;
 
  private:
   void stations(MeshBins& bins) const;
