@@ -181,6 +181,8 @@ Vec3 TrackSideBuilder::roadPoint(const CrossingPlace& c, float along, float lane
   return p;
 }
 
+float TrackSideBuilder::groundHeight(const Vec3& p) const { return terrain_.height(p.x, p.z); }
+
 TrackSideBuilder::Spot TrackSideBuilder::barrierPost(const CrossingPlace& c, float side) const {
   const Spot post = beside(c.at - side * 4.2f, side * 3.9f);
   // The arm reaches over its half of the road, towards the line's other side.

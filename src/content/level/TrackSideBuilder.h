@@ -53,6 +53,8 @@ class TrackSideBuilder {
   // A barrier's post on the line's right (side 1) or left (-1), turned so that
   // its +Z runs along the arm over the road.
   Spot barrierPost(const CrossingPlace& c, float side) const;
+  // The land's height under a point, as the level's ground is cut.
+  float groundHeight(const rh::Vec3& p) const;
 
  private:
   void stations(MeshBins& bins) const;
