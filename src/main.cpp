@@ -16,6 +16,7 @@
 #include "play/LevelBenchmark.h"
 #include "play/LevelCheck.h"
 #include "play/LevelScenes.h"
+#include "play/TrafficTrace.h"
 #include "play/TutorialTrace.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     registerGamePlayVariables();
     if (a.options().autopilot) Autopilot::registerVariables();
     registerTutorialVariables();
+    registerTrafficVariables();
     rh::registerEngineDemo(a.world());
     rh::registerUiDemo(a.world());
     rh::registerRenderDemo(a.world());

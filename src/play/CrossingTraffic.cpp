@@ -53,6 +53,7 @@ CrossingTraffic::Built CrossingTraffic::build(rh::World& world, const LevelDefin
   rh::Noise noise(seedOf(level.file) ^ level.scenery.seed);
   CarLooks looks;
   const auto arm = std::make_shared<const rh::MeshData>(scenery::barrierArm(kArmLength));
+  GameObject* barriers = nullptr;
 
   for (size_t n = 0; n < level.crossings.size(); ++n) {
     const CrossingPlace& c = level.crossings[n];
@@ -60,9 +61,10 @@ CrossingTraffic::Built CrossingTraffic::build(rh::World& world, const LevelDefin
     Road road;
     road.root = &world.createObject("RoadTraffic" + num);
     if (c.barriers) {
+      if (!barriers) barriers = &world.createObject("Barriers");
       for (float s : {1.f, -1.f}) {
         const TrackSideBuilder::Spot post = side.barrierPost(c, s);
-        GameObject& a = world.createObject("BarrierArm" + num + (s > 0 ? "_1" : "_2"), &road.root->transform());
+        GameObject& a = world.createObject("BarrierArm" + num + (s > 0 ? "_1" : "_2"), &barriers->transform());
         a.transform().setPositionAndRotation(post.position + Vec3(0, 1.0f, 0), rh::quatFromEuler({kArmOpen, post.heading, 0}));
         a.addComponent<rh::MeshRenderer>(arm, materials.painted);
         road.arms.emplace_back(&a);

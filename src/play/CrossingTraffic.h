@@ -1,6 +1,6 @@
 #pragma once
 // What moves at a level's crossings: the barrier arms of each road crossing
-// ("BarrierArm<n>_1", "_2", raised), its cars waiting out on the road either
+// ("BarrierArm<n>_1", "_2" under "Barriers", raised), its cars waiting out on the road either
 // side (under "RoadTraffic<n>"), and the people by each path where a crowd
 // crosses the line (under "CrowdCrossing<n>", one batch drawing them). Cars
 // and people stand still until their traffic volume starts them (see
