@@ -32,6 +32,7 @@
 #include "play/LevelData.h"
 #include "play/LevelEnabler.h"
 #include "play/LevelLayout.h"
+#include "play/CrossingTraffic.h"
 #include "play/OtherTrains.h"
 #include "play/StationPeople.h"
 #include "play/TrackVolumes.h"
@@ -269,7 +270,9 @@ void LevelBuilder::build(rh::SceneBuild& b, const LevelDefinitionPtr& levelPtr, 
     const TrackBuilder::Built rails = work->scenery->track().buildRails(world, nullptr);
     GameObject& places = world.createObject("TrackSide");
     const TrackSideBuilder::Markers markers = work->scenery->side().buildMarkers(world, &places.transform());
-    TrackVolumes::build(world, level, work->materials, rails, markers, OtherTrains::build(world, level, work->materials));
+    const CrossingTraffic::Built traffic = CrossingTraffic::build(world, level, work->scenery->side(), work->materials);
+    TrackVolumes::build(world, level, work->materials, rails, markers, OtherTrains::build(world, level, work->materials),
+                        traffic);
   });
   b.step([&world, work, built = std::move(built)] {
     finish(world, *work);

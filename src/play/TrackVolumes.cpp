@@ -123,7 +123,7 @@ void routeIndicator(rh::World& world, GameObject& volume, const LevelMaterials& 
 
 void TrackVolumes::build(rh::World& world, const LevelDefinition& level, const LevelMaterials& materials,
                          const TrackBuilder::Built& rails, const TrackSideBuilder::Markers& markers,
-                         const std::vector<AIWayPointMovement*>& otherTrains) {
+                         const std::vector<AIWayPointMovement*>& otherTrains, const CrossingTraffic::Built& traffic) {
   Placer place(world, level);
   auto& manager = world.createObject("LevelManager").addComponent<LevelManager>();
   auto num = [](size_t i) { return std::to_string(i + 1); };
@@ -148,7 +148,8 @@ void TrackVolumes::build(rh::World& world, const LevelDefinition& level, const L
   }
   for (size_t i = 0; i < level.crossings.size(); ++i) {
     const float at = std::max(0.f, level.crossings[i].at - kGateWarning);
-    place.mark("CrossingGate" + num(i), at, Kind::HornGateClose).addComponent<OnTriggerFunctionalities>();
+    auto& gate = place.mark("CrossingGate" + num(i), at, Kind::HornGateClose).addComponent<OnTriggerFunctionalities>();
+    if (i < traffic.roads.size()) gate._ArrayOfSceneObjects = traffic.roads[i].arms;
   }
 
   // ---- switches: the handlers, the list and its offers ------------------------------
@@ -240,10 +241,21 @@ void TrackVolumes::build(rh::World& world, const LevelDefinition& level, const L
   }
   for (size_t i = 0; i < level.traffic.size(); ++i) {
     const TrafficPlace& t = level.traffic[i];
-    if (t.kind == "cars")
-      place.mark("CarsStart" + num(i), t.at, Kind::AICarStart).addComponent<CarAIEnableOnTrigger>();
-    else
-      place.mark("PeopleStart" + num(i), t.at, Kind::AICharacterStart).addComponent<CharAIEnableOnTrigger>();
+    if (t.kind == "cars") {
+      auto& start = place.mark("CarsStart" + num(i), t.at, Kind::AICarStart).addComponent<CarAIEnableOnTrigger>();
+      for (size_t c = 0; c < level.crossings.size() && c < traffic.roads.size(); ++c)
+        if (level.crossings[c].at > t.at && !traffic.roads[c].cars.empty()) {
+          start._CarsAIScript = traffic.roads[c].cars;
+          break;
+        }
+    } else {
+      auto& start = place.mark("PeopleStart" + num(i), t.at, Kind::AICharacterStart).addComponent<CharAIEnableOnTrigger>();
+      for (size_t c = 0; c < level.crowdCrossings.size() && c < traffic.crowds.size(); ++c)
+        if (level.crowdCrossings[c].at > t.at) {
+          start._CharsAIScript = traffic.crowds[c].people;
+          break;
+        }
+    }
   }
   for (size_t i = 0; i < level.lessons.size(); ++i) {
     GameObject& lesson = place.box("Lesson" + num(i), level.lessons[i].at, level.lessons[i].at + kMarkLength);

@@ -5,7 +5,10 @@
 // "Volumes": speed limits, horn zones, crossing gates, switch offers with
 // their route indicators, station side and stop volumes, signals with their
 // alert, passed and clearing volumes, static and tunnel cameras, weather,
-// traffic starts and lessons. Also gives each switch its TrackChangeHandler
+// traffic starts and lessons. A crossing's gate holds that crossing's
+// barrier arms; a "cars" start sets off the cars of the first crossing with
+// cars beyond it, a "people" start the crowd of the first crowd crossing
+// beyond it. Also gives each switch its TrackChangeHandler
 // and the level its LevelManager with the switch list and the stations.
 #include <vector>
 
@@ -13,6 +16,7 @@
 #include "content/level/LevelMaterials.h"
 #include "content/level/TrackBuilder.h"
 #include "content/level/TrackSideBuilder.h"
+#include "play/CrossingTraffic.h"
 
 namespace rh {
 class World;
@@ -29,5 +33,5 @@ class TrackVolumes {
 
   static void build(rh::World& world, const LevelDefinition& level, const LevelMaterials& materials,
                     const TrackBuilder::Built& rails, const TrackSideBuilder::Markers& markers,
-                    const std::vector<AIWayPointMovement*>& otherTrains);
+                    const std::vector<AIWayPointMovement*>& otherTrains, const CrossingTraffic::Built& traffic = {});
 };

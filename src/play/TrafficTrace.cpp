@@ -56,8 +56,11 @@ void registerTrafficVariables() {
   });
   addWorld("OtherTrains", [](const rh::World& w) {
     nlohmann::json trains = nlohmann::json::array();
-    for (const AIWayPointMovement* t : w.findObjectsOfType<AIWayPointMovement>())
-      trains.push_back({t->waypointID, static_cast<int>(t->_WayPoints.size()) - 1, t->mb_IsStart});
+    for (const AIWayPointMovement* t : w.findObjectsOfType<AIWayPointMovement>()) {
+      const rh::GameObject* last = t->_WayPoints.empty() ? nullptr : t->_WayPoints.back().get();
+      const float left = last ? glm::length(last->transform().position() - t->transform().position()) : -1.f;
+      trains.push_back({t->waypointID, static_cast<int>(t->_WayPoints.size()) - 1, t->mb_IsStart, std::round(left * 100) / 100});
+    }
     return trains;
   });
 }

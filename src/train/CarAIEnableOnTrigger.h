@@ -1,21 +1,21 @@
 #pragma once
 // On an AICarStart volume: the road traffic that sets off when the player's
-// engine runs into the volume (each car follows its own waypoints).
+// engine runs into the volume, each car along its own path.
 #include <vector>
 
+#include "platform/anim/WaypointMover.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Handle.h"
 #include "platform/engine/World.h"
-#include "train/AIWayPointMovement.h"
 
 class CarAIEnableOnTrigger : public rh::Component {
   RH_COMPONENT(CarAIEnableOnTrigger)
  public:
-  std::vector<rh::Ref<AIWayPointMovement>> _CarsAIScript;
+  std::vector<rh::Ref<rh::WaypointMover>> _CarsAIScript;
 
   void OnTriggerToEnableAIMovement() {
     for (const auto& car : _CarsAIScript)
-      if (AIWayPointMovement* mover = car.get()) mover->mb_IsStart = true;
+      if (rh::WaypointMover* mover = car.get()) mover->Play();
   }
   void onCloned(const rh::CloneMap& map) override {
     for (auto& car : _CarsAIScript) car = map.map(car);
