@@ -30,9 +30,12 @@ TEST(Terrain, NoFlatBuriesTheBedOfAnyLevel) {
     SceneryBuilder scenery(*level, terrain, materials);
     side.plan();
     scenery.plan();
+    // Roads and the paths where people cross level the ground over the line on purpose.
     auto nearCrossing = [&](float at) {
       return std::any_of(level->crossings.begin(), level->crossings.end(),
-                         [&](const CrossingPlace& c) { return std::abs(at - c.at) < 45.f; });
+                         [&](const CrossingPlace& c) { return std::abs(at - c.at) < 45.f; }) ||
+             std::any_of(level->crowdCrossings.begin(), level->crowdCrossings.end(),
+                         [&](const CrowdCrossingPlace& c) { return std::abs(at - c.at) < 45.f; });
     };
     int buried = 0;
     for (float at = 0; at <= level->track.length(); at += 2.f) {

@@ -30,7 +30,7 @@ class Terrain {
     rh::Vec2 centre;
     float radius = 0;
     float height = 0;
-    // A road crossing the line is meant to level the ground over the bed;
+    // A road or a path crossing the line is meant to level the ground over the bed;
     // every other flat leaves the bed alone.
     bool coversLine = false;
   };
