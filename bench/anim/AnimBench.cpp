@@ -52,7 +52,11 @@ void BM_WalkingFigures(benchmark::State& state) {
     walk.speed = 2;
   }
   world.tick(1.f / 60.f);
-  for (auto _ : state) world.tick(1.f / 60.f);
+  // Skinned as a drawn frame skins them (a world without a renderer would not).
+  for (auto _ : state) {
+    world.tick(1.f / 60.f);
+    batch.Rebuild();
+  }
   state.counters["vertices"] = static_cast<double>(batch.vertexCount());
 }
 BENCHMARK(BM_WalkingFigures)->Arg(0)->Arg(12)->Arg(48)->Unit(benchmark::kMicrosecond);

@@ -5,6 +5,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
 
 namespace rh {
 
@@ -21,7 +22,9 @@ void RigBatch::onCloned(const CloneMap& map) {
   mesh_.reset();
 }
 
-void RigBatch::onLateUpdate() { Rebuild(); }
+void RigBatch::onLateUpdate() {
+  if (RenderSystem::of(world())) Rebuild();
+}
 
 void RigBatch::Rebuild() {
   auto* renderer = gameObject().getComponent<MeshRenderer>();

@@ -2,7 +2,9 @@
 // Draws many animated figures as one mesh: every frame, after the figures
 // have moved, each active member's skinned mesh is posed into the world and
 // written into one shared mesh on this object's renderer, so a crowd of one
-// kind costs a single draw. The object itself should stay at the origin.
+// kind costs a single draw. The object itself should stay at the origin. A
+// world that draws nothing (a headless run) skips the skinning: the figures
+// are still posed, but no one would see the mesh.
 #include <memory>
 #include <vector>
 

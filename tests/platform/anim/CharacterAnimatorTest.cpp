@@ -93,6 +93,10 @@ TEST(RigBatch, DrawsEveryActiveFigureInOneMeshThatChangesEveryFrame) {
   batch.add(a);
   batch.add(b);
   world.tick(kFrame);
+  // A world that draws nothing skins nothing; asked, the batch poses them all.
+  EXPECT_EQ(renderer.meshRevision, 0u);
+  EXPECT_EQ(batch.vertexCount(), 0u);
+  batch.Rebuild();
   const size_t one = skin->mesh.positions.size();
   EXPECT_EQ(batch.vertexCount(), 2 * one);
   const uint64_t revision = renderer.meshRevision;
@@ -102,10 +106,12 @@ TEST(RigBatch, DrawsEveryActiveFigureInOneMeshThatChangesEveryFrame) {
   EXPECT_GT(head.y, 1.3f);
   b.gameObject().setActive(false);
   world.tick(kFrame);
+  batch.Rebuild();
   EXPECT_EQ(batch.vertexCount(), one);
   EXPECT_GT(renderer.meshRevision, revision);
   world.destroy(a.gameObject());
   world.tick(kFrame);
+  batch.Rebuild();
   EXPECT_EQ(batch.vertexCount(), 0u);
   EXPECT_EQ(batch.memberCount(), 1u);
 }
