@@ -239,20 +239,28 @@ void TrackVolumes::build(rh::World& world, const LevelDefinition& level, const L
                       .addComponent<TrainAIEnableOnTrigger>();
     if (i < otherTrains.size()) start._TrainAIScript = otherTrains[i];
   }
-  for (size_t i = 0; i < level.traffic.size(); ++i) {
+  // Nearest first, each start takes the first crossing beyond it that no
+  // start before it has taken.
+  std::vector<size_t> starts(level.traffic.size());
+  for (size_t i = 0; i < starts.size(); ++i) starts[i] = i;
+  std::stable_sort(starts.begin(), starts.end(), [&](size_t a, size_t b) { return level.traffic[a].at < level.traffic[b].at; });
+  std::vector<bool> roadTaken(traffic.roads.size()), crowdTaken(traffic.crowds.size());
+  for (size_t i : starts) {
     const TrafficPlace& t = level.traffic[i];
     if (t.kind == "cars") {
       auto& start = place.mark("CarsStart" + num(i), t.at, Kind::AICarStart).addComponent<CarAIEnableOnTrigger>();
       for (size_t c = 0; c < level.crossings.size() && c < traffic.roads.size(); ++c)
-        if (level.crossings[c].at > t.at && !traffic.roads[c].cars.empty()) {
+        if (!roadTaken[c] && level.crossings[c].at > t.at && !traffic.roads[c].cars.empty()) {
           start._CarsAIScript = traffic.roads[c].cars;
+          roadTaken[c] = true;
           break;
         }
     } else {
       auto& start = place.mark("PeopleStart" + num(i), t.at, Kind::AICharacterStart).addComponent<CharAIEnableOnTrigger>();
       for (size_t c = 0; c < level.crowdCrossings.size() && c < traffic.crowds.size(); ++c)
-        if (level.crowdCrossings[c].at > t.at) {
+        if (!crowdTaken[c] && level.crowdCrossings[c].at > t.at) {
           start._CharsAIScript = traffic.crowds[c].people;
+          crowdTaken[c] = true;
           break;
         }
     }

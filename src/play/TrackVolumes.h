@@ -8,7 +8,7 @@
 // traffic starts and lessons. A crossing's gate holds that crossing's
 // barrier arms; a "cars" start sets off the cars of the first crossing with
 // cars beyond it, a "people" start the crowd of the first crowd crossing
-// beyond it. Also gives each switch its TrackChangeHandler
+// beyond it, each taking one that no nearer start of its kind has taken. Also gives each switch its TrackChangeHandler
 // and the level its LevelManager with the switch list and the stations.
 #include <vector>
 

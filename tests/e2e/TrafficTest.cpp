@@ -115,4 +115,25 @@ TEST_F(Traffic, TheOtherTrainStartedByItsVolumeReachesItsLastWaypoint) {
   EXPECT_EQ(run.trace.back()["mGameState"], "GamePlay") << "passed on the side track, it is no obstacle";
 }
 
+// The benchmark's line (tests/e2e/levels/BusyLine.json, measured with
+// `railhead --bench --headless --scene tests/e2e/levels/BusyLine.json`) has
+// everything it claims going at once a few seconds in.
+TEST(TrafficBench, TheBusyLineHasFourTrainsTwentyCarsAndSixtyPeopleOnTheMove) {
+  const auto trace = (e2e::tempDir() / "busy.jsonl").string();
+  const auto script = e2e::writeFile(e2e::tempDir() / "busy.txt", "1.5 slider Accelerometer 1\n4.0 quit\n");
+  const e2e::Run run = e2e::runGame(
+      std::string("--headless --scene ") + RAILHEAD_SOURCE_DIR + "/tests/e2e/levels/BusyLine.json --script " + script, trace);
+  ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
+  const nlohmann::json* busy = firstWhere(run, [](const auto& r) { return r["t"] >= 3; });
+  ASSERT_TRUE(busy);
+  EXPECT_EQ((*busy)["CarsMoving"], 20);
+  EXPECT_EQ((*busy)["WalkersMoving"], 60);
+  ASSERT_EQ((*busy)["OtherTrains"].size(), 4u);
+  for (const auto& t : (*busy)["OtherTrains"]) {
+    EXPECT_EQ(t[2], true);
+    EXPECT_GT(t[0], 0) << "on its way";
+    EXPECT_GT(t[3], 0) << "and not there yet";
+  }
+}
+
 }  // namespace
