@@ -13,6 +13,7 @@
 #include "support/TrackScene.h"
 #include "train/AIWayPointMovement.h"
 #include "train/CharDisableHandler.h"
+#include "train/CrossingRecords.h"
 #include "train/ObjectDisableHandler.h"
 #include "train/OnTriggerFunctionalities.h"
 
@@ -113,7 +114,10 @@ TEST(HornGate, ClosesTheArmsOnTheFirstEntryOnlyUntilItIsReset) {
   s.run(1.1f);
   EXPECT_NEAR(armX(0), 310, 0.1f);
 
-  gate.OnHornReset();
+  // As a stretch of endless track coming round again resets its crossings.
+  const RoadCrossingInfo record{&volume.gameObject(), &gate};
+  ASSERT_TRUE(record.onTrigger);
+  record.onTrigger->OnHornReset();
   s.frame();
   EXPECT_EQ(gate.mTriggerState, eTRIGGER_STATE::HornGateClose);
   EXPECT_NEAR(armX(1), 310, 0.1f);
