@@ -20,6 +20,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -250,13 +251,15 @@ void LevelBuilder::build(rh::SceneBuild& b, const LevelDefinitionPtr& levelPtr, 
   // ---- the land, the line and what stands by it ------------------------------------
   b.step([work] { work->scenery = std::make_shared<const LevelScenery>(work->levelPtr, work->materials); });
   // What the first frame shows: around the train, then around the first view;
-  // the rest follows the camera once the level runs.
+  // the rest follows the camera once the level runs (with a window: a run that
+  // draws nothing needs no land ahead).
   b.step([&world, work] {
     const LevelDefinition& level = *work->levelPtr;
     GameObject& sceneryRoot = world.createObject("Scenery");
     work->streamer = &sceneryRoot.addComponent<SceneryStreamer>();
     work->streamer->scenery = work->scenery;
     work->streamer->radius = work->farClip;
+    work->streamer->followCamera = rh::RenderSystem::of(world) != nullptr;
     work->stats.staticPieces = work->streamer->buildNow({level.track.pointAt(level.trainStart).position});
   });
   b.step([work] {

@@ -7,7 +7,12 @@
 #include "platform/engine/World.h"
 #include "platform/ui/RectTransform.h"
 
-PointerHandler* PointerHandler::Instance(rh::World& world) { return world.findObjectOfType<PointerHandler>(true); }
+// Asked for every frame the train moves: the world's list of pointers, not a look through every object.
+PointerHandler* PointerHandler::Instance(rh::World& world) {
+  for (PointerHandler* p : world.componentsOfType<PointerHandler>())
+    if (!p->isDestroyed() && !p->gameObject().isDestroyed() && !p->gameObject().isSuspended()) return p;
+  return nullptr;
+}
 
 void PointerHandler::StartToProcess() {
   rh::GameObject* engine = _player.get();

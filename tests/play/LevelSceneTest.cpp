@@ -293,6 +293,7 @@ TEST_F(LevelScene, TheLandIsBuiltAroundTheCameraAndLetGoOfFarBehindTheSameEachTi
   camera->getComponent<CameraSmoothFollowWithRotation>()->setEnabled(false);
   auto* streamer = find("Scenery")->getComponent<SceneryStreamer>();
   ASSERT_TRUE(streamer);
+  streamer->followCamera = true;  // as with a window: without one the land stays as first built
   // Until nothing more has been made for a while; the worker takes real time.
   auto settle = [&] {
     for (int i = 0, idle = 0; i < 20000 && idle < 30; ++i) {

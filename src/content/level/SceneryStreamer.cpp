@@ -64,7 +64,7 @@ void SceneryStreamer::start(const std::vector<MeshBins::Area>& areas) {
 }
 
 void SceneryStreamer::onUpdate() {
-  if (!scenery) return;
+  if (!scenery || !followCamera) return;
   const rh::Camera* camera = rh::Camera::main();
   if (!camera) return;
   const rh::Vec3 eye = camera->transform().position();

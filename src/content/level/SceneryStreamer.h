@@ -21,11 +21,13 @@ class SceneryStreamer : public rh::Component {
  public:
   SceneryStreamer() = default;
   // A copy builds nothing until it is given its own scenery.
-  SceneryStreamer(const SceneryStreamer& o) : rh::Component(o), radius(o.radius) {}
+  SceneryStreamer(const SceneryStreamer& o) : rh::Component(o), radius(o.radius), followCamera(o.followCamera) {}
   ~SceneryStreamer() override;
 
   std::shared_ptr<const LevelScenery> scenery;
   float radius = 1600.f;
+  // Off, only what buildNow made is there: a run that draws nothing needs no land ahead.
+  bool followCamera = true;
 
   // Builds and puts in the scene at once every area near any of `around`:
   // what the first frame shows. Returns the pieces of static geometry made.

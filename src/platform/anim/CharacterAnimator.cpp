@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Transform.h"
 #include "platform/engine/World.h"
+#include "platform/render/RenderSystem.h"
 
 namespace rh {
 
@@ -30,7 +31,12 @@ void CharacterAnimator::onStart() {
   if (RigBatch* b = batch.get()) b->add(*this);
 }
 
-void CharacterAnimator::onLateUpdate() { Evaluate(); }
+// A figure of a crowd is posed when its batch is skinned, which a world that
+// draws nothing leaves undone (Evaluate still works the pose out when asked).
+void CharacterAnimator::onLateUpdate() {
+  if (batch.get() && !RenderSystem::of(world())) return;
+  Evaluate();
+}
 
 void CharacterAnimator::ClearStates() {
   walking_ = false;

@@ -12,9 +12,12 @@ namespace rh {
 Camera* Camera::main() {
   World* w = World::current();
   if (!w) return nullptr;
-  for (GameObject* o : w->findAllWithTag("MainCamera"))
-    for (Camera* c : o->getComponents<Camera>())
-      if (c->isActiveAndEnabled()) return c;
+  // Asked for many times a frame: the world's list of cameras is a handful,
+  // where a look at every object for the tag was most of a headless frame.
+  for (Camera* c : w->componentsOfType<Camera>()) {
+    const GameObject& o = c->gameObject();
+    if (!o.isDestroyed() && !o.isSuspended() && o.tag() == "MainCamera" && c->isActiveAndEnabled()) return c;
+  }
   return nullptr;
 }
 
