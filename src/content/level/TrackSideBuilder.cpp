@@ -246,11 +246,11 @@ void TrackSideBuilder::signs(MeshBins& bins) const {
   }
   for (const HornZonePlace& z : level_.hornZones) {
     const Spot spot = beside(z.at, 2.9f, -0.25f);
-    bins.add(scenery::hornBoard(), pose(spot.position, spot.heading + 180.f), materials_.painted, kSmallLayer);
+    bins.add(scenery::hornBoard(), pose(spot.position, spot.heading), materials_.painted, kSmallLayer);
   }
   for (const SignalPlace& s : level_.signals) {
     const Spot spot = beside(s.at, sideSign(s.side) * 2.9f, -0.3f);
-    bins.add(scenery::signalMast(), pose(spot.position, spot.heading + 180.f), materials_.painted);
+    bins.add(scenery::signalMast(), pose(spot.position, spot.heading), materials_.painted);
   }
 }
 
@@ -311,7 +311,7 @@ TrackSideBuilder::Markers TrackSideBuilder::buildMarkers(rh::World& world, rh::T
   for (const SignalPlace& s : level_.signals) {
     const Spot spot = beside(s.at, sideSign(s.side) * 2.9f, -0.3f);
     rh::GameObject& signal = world.createObject("Signal" + std::to_string(++n), parent);
-    signal.transform().setPositionAndRotation(spot.position, rh::quatFromEuler({0, spot.heading + 180.f, 0}));
+    signal.transform().setPositionAndRotation(spot.position, rh::quatFromEuler({0, spot.heading, 0}));
     Markers::Signal m;
     m.post = &signal;
     for (const auto& [name, y, material, out] :
