@@ -278,15 +278,30 @@ MeshData speedSign(int limit) {
   MeshData m;
   const Color grey{0.6f, 0.62f, 0.64f, 1};
   place(m, mesh::cylinder(0.05f, 2.6f, 6, true, grey), {0, 1.3f, 0});
-  // A red ring around a white face, turned to the driver (+Z faces back down the line).
+  // A red ring around a white face; the figure is on the face an approaching driver sees (-Z).
   const rh::Mat4 face = glm::translate(rh::Mat4(1.f), Vec3(0, 2.75f, 0)) * glm::mat4_cast(rh::quatFromEuler({90, 0, 0}));
   m.append(mesh::cylinder(0.42f, 0.05f, 16, true, Color{0.8f, 0.1f, 0.08f, 1}), face);
   m.append(mesh::cylinder(0.32f, 0.07f, 16, true, Color{0.97f, 0.97f, 0.95f, 1}), face);
-  // The figure as bars: one per ten of the limit, so limits differ at a glance.
-  const int bars = std::clamp(limit / 20, 1, 6);
-  for (int i = 0; i < bars; ++i)
-    place(m, mesh::box({0.05f, 0.26f, 0.09f}, Color{0.1f, 0.1f, 0.1f, 1}),
-          {-0.2f + 0.4f * (static_cast<float>(i) + 0.5f) / static_cast<float>(bars), 2.75f, -0.05f});
+  // The limit in figures of seven strokes each, as on a lit board.
+  static constexpr unsigned kStrokes[10] = {0x3f, 0x06, 0x5b, 0x4f, 0x66, 0x6d, 0x7d, 0x07, 0x7f, 0x6f};  // bits a..g
+  const std::string figures = std::to_string(std::clamp(limit, 0, 999));
+  const float w = figures.size() > 2 ? 0.12f : 0.15f, h = 0.3f, t = 0.045f, gap = figures.size() > 2 ? 0.045f : 0.06f;
+  const float span = static_cast<float>(figures.size()) * w + static_cast<float>(figures.size() - 1) * gap;
+  const Color ink{0.1f, 0.1f, 0.1f, 1};
+  for (size_t i = 0; i < figures.size(); ++i) {
+    const unsigned on = kStrokes[figures[i] - '0'];
+    const float cx = -span / 2 + w / 2 + static_cast<float>(i) * (w + gap), cy = 2.75f, z = -0.05f;
+    auto stroke = [&](int bit, Vec3 size, float x, float y) {
+      if (on & (1u << bit)) place(m, mesh::box({size.x, size.y, 0.09f}, ink), {cx + x, cy + y, z});
+    };
+    stroke(0, {w, t, 0}, 0, h / 2 - t / 2);                 // a, top
+    stroke(1, {t, h / 2, 0}, w / 2 - t / 2, h / 4);         // b, top right
+    stroke(2, {t, h / 2, 0}, w / 2 - t / 2, -h / 4);        // c, bottom right
+    stroke(3, {w, t, 0}, 0, -h / 2 + t / 2);                // d, bottom
+    stroke(4, {t, h / 2, 0}, -(w / 2 - t / 2), -h / 4);     // e, bottom left
+    stroke(5, {t, h / 2, 0}, -(w / 2 - t / 2), h / 4);      // f, top left
+    stroke(6, {w, t, 0}, 0, 0);                             // g, middle
+  }
   return m;
 }
 
