@@ -66,6 +66,15 @@ class Placer {
   GameObject& mark(const std::string& name, float at, Kind kind) {
     return volume(name, at, at + TrackVolumes::kMarkLength, kind);
   }
+  // A point on the line at `at`, facing along it: something to stand things beside.
+  GameObject& spot(const std::string& name, float at) {
+    const rh::RailPoint p = level_.track.pointAt(std::clamp(at, 0.f, level_.track.length()));
+    Vec3 flat{p.tangent.x, 0, p.tangent.z};
+    flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : rh::kForward;
+    GameObject& o = world_.createObject(name, &root_->transform());
+    o.transform().setPositionAndRotation(p.position, rh::lookRotation(flat, rh::kUp));
+    return o;
+  }
 
  private:
   template <class PointAt>
@@ -94,24 +103,25 @@ class Placer {
 
 // The route indicator: three lamps side by side on a board beside the line,
 // facing the driver: straight on in the middle, left and right either side.
-void routeIndicator(rh::World& world, GameObject& volume, const LevelMaterials& materials, TrackChangerIndicator& indicator) {
-  // The board's +X looks back down the line at the driver, +Z to the line's right.
-  GameObject& board = world.createObject("RouteIndicator", &volume.transform());
-  board.transform().setLocalPosition({2.9f, -TrackVolumes::kLift - 0.3f, 0});
-  board.transform().setLocalRotation(rh::quatFromEuler({0, 90, 0}));
+void routeIndicator(rh::World& world, GameObject& spot, const LevelMaterials& materials, TrackChangerIndicator& indicator) {
+  // The board's -X looks back down the line at the driver, +Z to the line's left;
+  // the lamp on offer steps out in front of the others.
+  GameObject& board = world.createObject("RouteIndicator", &spot.transform());
+  board.transform().setLocalPosition({2.9f, -0.3f, 0});
+  board.transform().setLocalRotation(rh::quatFromEuler({0, -90, 0}));
   rh::MeshData post;
   post.append(rh::mesh::cylinder(0.07f, 3.4f, 8, true, {0.3f, 0.32f, 0.35f, 1}), glm::translate(rh::Mat4(1.f), Vec3(0, 1.7f, 0)));
-  post.append(rh::mesh::box({0.12f, 0.75f, 1.35f}, {0.08f, 0.08f, 0.09f, 1}), glm::translate(rh::Mat4(1.f), Vec3(0.05f, 3.55f, 0)));
+  post.append(rh::mesh::box({0.12f, 0.75f, 1.35f}, {0.08f, 0.08f, 0.09f, 1}), glm::translate(rh::Mat4(1.f), Vec3(-0.05f, 3.55f, 0)));
   board.addComponent<rh::MeshRenderer>(std::make_shared<const rh::MeshData>(post), materials.painted);
   const rh::Color white{1, 1, 1, 1};
   // A lamp bar for each way, leaning the way it points.
-  const float lean[3] = {0, -35, 35};
-  const float across[3] = {0, -0.42f, 0.42f};
+  const float lean[3] = {0, 35, -35};
+  const float across[3] = {0, 0.42f, -0.42f};
   for (size_t i = 0; i < 3; ++i) {
     rh::MeshData bar;
     bar.append(rh::mesh::box({0.06f, 0.5f, 0.12f}, white), glm::mat4_cast(rh::quatFromEuler({lean[i], 0, 0})));
     GameObject& lamp = world.createObject(i == 0 ? "Straight" : i == 1 ? "Left" : "Right", &board.transform());
-    lamp.transform().setLocalPosition({0.12f, 3.55f, across[i]});
+    lamp.transform().setLocalPosition({-0.12f, 3.55f, across[i]});
     lamp.addComponent<rh::MeshRenderer>(std::make_shared<const rh::MeshData>(bar), materials.redGlow);
     indicator._PathIndicator[i] = &lamp;
     indicator._RedMaterial[i] = materials.redGlow;
@@ -167,7 +177,9 @@ void TrackVolumes::build(rh::World& world, const LevelDefinition& level, const L
     record.mDirection = side;
     record.mb_IsFakeDirectionAvalaiable = o.fake.has_value();
     record.mFakeDirection = o.fake.value_or(eDIRECTION_TO_CHANGE::None);
-    routeIndicator(world, offer, materials, offer.addComponent<TrackChangerIndicator>());
+    // The board stands a little past where the offer opens, so a driver sees it lit.
+    routeIndicator(world, place.spot("RouteIndicatorSpot" + num(i), std::min(o.offer + kIndicatorAhead, o.close)), materials,
+                   offer.addComponent<TrackChangerIndicator>());
     place.mark("SwitchClose" + num(i), o.close - kMarkLength, Kind::DirectionChangeDisable)
         .getComponent<TriggerPropertiesForTrain>()
         ->mDirection = side;

@@ -30,6 +30,7 @@ class TrackVolumes {
   static constexpr float kLift = 2.5f;  // the volume's middle above the rails
   static constexpr float kMarkLength = 4;  // a volume that marks a point
   static constexpr float kGateWarning = 120;  // a crossing's gate closes this far ahead of it
+  static constexpr float kIndicatorAhead = 40;  // a route indicator stands this far past its offer
 
   static void build(rh::World& world, const LevelDefinition& level, const LevelMaterials& materials,
                     const TrackBuilder::Built& rails, const TrackSideBuilder::Markers& markers,
