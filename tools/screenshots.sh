@@ -6,9 +6,12 @@
 # countdown's last seconds and the level-failed pop-up (on a copy of the assets
 # whose Level 1 gives 20 s), the level-complete pop-up at the end of the
 # end-to-end test's drive (in steps of 0.1 s, as 271 s take long to draw),
-# Level 2's opening view, and driving through winter (Level 12), at night with
-# the lamps on (Level 13) and at its first platform with the platform lamps lit, and in
-# town (Level 17).
+# Level 2's opening view, driving through winter (Level 12), at night with
+# the lamps on (Level 13) and at its first platform with the platform lamps lit,
+# in town (Level 17), and along the line with the autopilot from a start moved
+# up the line: a limit board and the snow of Level 1, its switch's route
+# indicator, and Level 2's signal red as the other train comes and cleared once
+# it has passed.
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -22,6 +25,13 @@ export SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy
 # Level 1 with 20 s on the clock.
 cp -r assets "$work/short"
 sed -i 's/"_LevelSec": [0-9]*/"_LevelSec": 20/' "$work/short/levels/Level1.json"
+
+# Starts moved up the line, nearer what the track shots look at.
+cp -r assets "$work/hills"
+sed -i 's/"train": 115/"train": 1250/' "$work/hills/levels/Level1.json"
+sed -i 's/"train": 115/"train": 1000/' "$work/hills/levels/Level2.json"
+cp -r assets "$work/loop"
+sed -i 's/"train": 115/"train": 2560/' "$work/loop/levels/Level1.json"
 
 shot() {  # name scene seconds [script lines...]; $assets, $dt and $flags, when set, the assets folder, the step and more options
   local name=$1 scene=$2 seconds=$3
@@ -53,6 +63,13 @@ shot level12-winter Level12 26 "2 slider Accelerometer 0.6"
 shot level13-night Level13 26 "2 slider Accelerometer 0.6" "3 click Light"
 shot level13-platform Level13 2 "0 log the platform lamps"
 shot level17-city Level17 26 "2 slider Accelerometer 0.6"
+# Along the line, the autopilot driving.
+along() { assets=$work/$1 dt=0.05 flags=--autopilot shot "$2" "$3" "$4" "0 prefs TutorialComplete int 1"; }
+along hills level1-limit-board Level1 13.6
+along hills level1-snow Level1 32
+along loop level1-switch Level1 21
+along hills level2-signal-red Level2 54
+along hills level2-signal-cleared Level2 54.8
 
 # The way in: the title, the menus, the trains, the levels and the loading page.
 shot title TitlePage 1 "0 log title"
