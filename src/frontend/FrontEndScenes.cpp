@@ -464,7 +464,7 @@ void buildLevelSelection(rh::SceneBuild& b) {
   view.unlockCoinsText = part<rh::Text>(ui, "UnlockCoinsText");
   view.unlockStarsText = part<rh::Text>(ui, "UnlockStarsText");
 
-  for (const char* n : {"Back", "Cancel_star", "UnlockUsingCoins", "UnlockUsingStars", "RateIt", "Cancel"})
+  for (const char* n : {"Back", "Endless", "Cancel_star", "UnlockUsingCoins", "UnlockUsingStars", "RateIt", "Cancel"})
     bindOne(ui, n, handler, RH_METHOD(LevelSelectionHandler, OnButtonClick));
 }
 

@@ -25,4 +25,5 @@ void registerGameScenes(rh::World& world, bool adsAllowed) {
   rh::UiSystem::setFocusSprite("FocusRing");
   registerFrontEndScenes(world);
   registerLevelScenes(world);
+  registerEndlessScene(world);
 }

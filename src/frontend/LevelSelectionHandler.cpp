@@ -15,6 +15,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "play/LevelScenes.h"
 #include "presentation/ButtonAnims.h"
 
 namespace {
@@ -132,6 +133,14 @@ void LevelSelectionHandler::OnButtonClick(const std::string& _str) {
         click2();
       } else if (_str == "MoreGames") {
         click();
+      } else if (_str == "Endless") {
+        // The endless track, through the loading page like any level; a
+        // numbered level chosen later plays as itself.
+        click2();
+        mPopUpState = State::None;
+        G::sSceneToBeLoaded = kEndlessScene;
+        rh::Log::info(G::sSceneToBeLoaded);
+        LoadGameNow(G::sSceneToBeLoaded);
       }
       if (_str == "Button") {
         OnLevelClick("Level5");

@@ -79,7 +79,8 @@ void Autopilot::newLevel(const LevelDefinitionPtr& level) {
   level_ = level;
   located_ = false;
   trackAt = level ? level->trainStart : 0;
-  nextStop = 1;
+  // A pattern's station is a stop ahead, not the one the train starts from.
+  nextStop = level && level->pattern ? 0 : 1;
   result.clear();
   endTime_ = 0;
   tapWait_ = 0;
@@ -95,7 +96,16 @@ void Autopilot::newLevel(const LevelDefinitionPtr& level) {
 void Autopilot::onUpdate() {
   const LevelLayout* layout = LevelLayout::Instance();
   const LevelDefinitionPtr level = layout ? layout->definition : nullptr;
-  if (level != level_) newLevel(level);
+  if (level && level_ && level != level_ && level->pattern && level_->pattern) {
+    // The endless track hands the train on to the next pattern: the same
+    // run, with the line ahead read afresh.
+    level_ = level;
+    located_ = false;
+    nextStop = 0;
+    signals_.clear();
+  } else if (level != level_) {
+    newLevel(level);
+  }
   if (!level_ || !GamePlayManager::Instance()) return;
   const float dt = world().time().unscaledDeltaTime;
   tapWait_ = std::max(0.f, tapWait_ - dt);
@@ -106,7 +116,8 @@ void Autopilot::onUpdate() {
       break;
     case State::StartStation:
     case State::MiddleStation:
-    case State::LastStation: atStation(); break;
+    case State::LastStation:
+    case State::Station: atStation(); break;
     case State::LevelComplete:
     case State::LevelFailed: afterEnd(dt); break;
     default: break;
@@ -119,7 +130,9 @@ void Autopilot::locateEngine() {
   const TrainMovementScript* train = TrainMovementScript::Instance();
   const rh::Rigidbody* engine = train ? train->EngineRigidBody() : nullptr;
   if (!engine) return;
-  const rh::Vec3 p = engine->gameObject().transform().position();
+  const LevelLayout* layout = LevelLayout::Instance();
+  const rh::Vec3 origin = layout ? layout->origin : rh::Vec3(0, 0, 0);
+  const rh::Vec3 p = engine->gameObject().transform().position() - origin;
   const TrackLayout& track = level_->track;
   // The nearest point of the line, searched around the last one (the whole
   // line the first time), then to the decimetre.
@@ -141,7 +154,7 @@ void Autopilot::locateEngine() {
     // handler rides the volume where the driver comes in sight of it).
     signals_.clear();
     for (TrainSignalHandler* h : world().findObjectsOfType<TrainSignalHandler>(true)) {
-      const rh::Vec3 q = h->gameObject().transform().position();
+      const rh::Vec3 q = h->gameObject().transform().position() - origin;
       float at = 0, nearest = 1e30f;
       for (const SignalPlace& s : level_->signals) {
         const float d = glm::length(track.pointAt(s.at - s.alert).position - q);
@@ -192,8 +205,8 @@ float Autopilot::targetAt(float v) const {
     keep(s.at - kSignalStand, 0);
     target = std::max(target, std::min(kCrawl, std::sqrt(2 * planBrake * d)));
   }
-  // The buffers at the end of the line.
-  keep(level_->track.length() - 15.f, 0);
+  // The buffers at the end of the line (a pattern's runs on into the next).
+  if (!level_->pattern) keep(level_->track.length() - 15.f, 0);
   return target;
 }
 
@@ -275,7 +288,8 @@ void Autopilot::atStation() {
     for (size_t i = static_cast<size_t>(nextStop); i < level_->stations.size(); ++i)
       if (std::abs(stopPointOf(i) - trackAt) < level_->stations[i].length / 2 + 20) nextStop = static_cast<int>(i) + 1;
   }
-  if (tapWait_ > 0) return;
+  // An endless stop sends the train on by itself.
+  if (tapWait_ > 0 || GlobalVariables::mGameState == State::Station) return;
   if (tap("DoorOpen") || tap("DoorClose")) tapWait_ = 0.3f;
 }
 

@@ -33,6 +33,7 @@
 #include "play/LevelButtonRoutes.h"
 #include "play/LevelData.h"
 #include "play/LevelManager.h"
+#include "train/PatternManager.h"
 #include "play/LevelEnabler.h"
 #include "play/LevelResults.h"
 #include "presentation/ButtonAnims.h"
@@ -438,6 +439,9 @@ void GamePlayManager::OnStaticCameraExit() {
 
 void GamePlayManager::OnTunnelEnterTrain(bool isOnTunnel) {
   isTrainOnTunnel = isOnTunnel;
+  if (GlobalVariables::isEndlessMode)
+    if (PatternManager* patterns = PatternManager::Instance())
+      patterns->RequestToEnableEffect(patterns->patternInUse(), isOnTunnel);
   if (!isOnTunnel) return;
   GlobalVariables::mCameraMode = e_CAMERA_MODE::FrontView;
   ShowCockpit(true);
@@ -548,8 +552,16 @@ void GamePlayManager::GoAgain() {
 }
 
 void GamePlayManager::RequestToHideStationObject(int stationTriggerVal) {
-  // The endless track's patterns bring their own stations.
-  if (GlobalVariables::isEndlessMode) return;
+  if (GlobalVariables::isEndlessMode) {
+    // The station of the pattern in use, whatever the count says.
+    PatternManager* patterns = PatternManager::Instance();
+    PatternScript* pattern = patterns ? patterns->pattern(patterns->patternInUse()) : nullptr;
+    if (!pattern) return;
+    if (rh::Collider* volume = pattern->_stationInfo._StationTrigger.get()) volume->setEnabled(false);
+    if (rh::GameObject* o = pattern->_stationInfo._StationStopPoint.get()) o->setActive(false);
+    if (rh::GameObject* o = pattern->_stationInfo._StationRoadBlocker.get()) o->setActive(false);
+    return;
+  }
   LevelManager* level = LevelManager::Instance();
   if (!level || stationTriggerVal < 0 || static_cast<size_t>(stationTriggerVal) >= level->_stationCharacterInfo.size())
     return;
@@ -574,11 +586,19 @@ void GamePlayManager::OnStationCatchTrain() {
 void GamePlayManager::OnStationReached() {
   LevelManager* level = LevelManager::Instance();
   TrainMovementScript* train = TrainMovementScript::Instance();
-  if (!level || !train) return;
-  const size_t i = static_cast<size_t>(_iCurrentStationIndex);
-  if (_iCurrentStationIndex < 0 || i >= level->_stationCharacterInfo.size()) return;
+  if (!train) return;
+  const std::vector<CharacterInfo>* waiting = nullptr;
+  if (GlobalVariables::isEndlessMode) {
+    PatternManager* patterns = PatternManager::Instance();
+    if (PatternScript* pattern = patterns ? patterns->pattern(patterns->patternInUse()) : nullptr)
+      waiting = &pattern->_characterInfo;
+  } else if (level && _iCurrentStationIndex >= 0 &&
+             static_cast<size_t>(_iCurrentStationIndex) < level->_stationCharacterInfo.size()) {
+    waiting = &level->_stationCharacterInfo[static_cast<size_t>(_iCurrentStationIndex)]._characterInStation;
+  }
+  if (!waiting) return;
   const auto& doors = mb_IsStationLeftSide ? train->_LeftSideDoorPoints : train->_RightSideDoorPoints;
-  const auto& list = level->_stationCharacterInfo[i]._characterInStation;
+  const auto& list = *waiting;
   if (list.empty() || doors.empty()) return;
   std::vector<rh::ObjectRef> passengers;
   for (const CharacterInfo& c : list) passengers.push_back(c._Character);
@@ -724,15 +744,27 @@ void GamePlayManager::OnDirectionChangeSlider() {
     RequestToSwipe();
 }
 
+void GamePlayManager::RequestToResetDirectionChangeValue() {
+  mi_DirectionChangeArrayVal = 0;
+  if (PatternManager* patterns = PatternManager::Instance()) patterns->ApplyLook(patterns->nextPatternId);
+}
+
 void GamePlayManager::CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection) {
   if (swipedDirection == mDirectionToChange) RequestToSwipe();
 }
 
 void GamePlayManager::RequestToSwipe() {
   LevelManager* level = LevelManager::Instance();
-  if (!level) return;
-  const std::vector<TrackInfo>& switches = level->_scrTrackChange;
   const size_t index = static_cast<size_t>(std::max(0, mi_DirectionChangeArrayVal));
+  // The endless track throws the switches of the pattern in use while its list lasts.
+  const std::vector<TrackInfo>* list = nullptr;
+  if (GlobalVariables::isEndlessMode)
+    if (PatternManager* patterns = PatternManager::Instance())
+      if (PatternScript* pattern = patterns->pattern(patterns->patternInUse()); pattern && index < pattern->_scrTrackChange.size())
+        list = &pattern->_scrTrackChange;
+  if (!list && level) list = &level->_scrTrackChange;
+  if (!list) return;
+  const std::vector<TrackInfo>& switches = *list;
   if (index < switches.size()) {
     if (TrackChangeHandler* sw = switches[index].trackChanger.get()) {
       sw->OnChangeTrackClick();

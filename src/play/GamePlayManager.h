@@ -219,7 +219,8 @@ class GamePlayManager : public rh::Component {
   void CalculateDirectionChange(eDIRECTION_TO_CHANGE swipedDirection);
   void ResetDirectionChangeValue(eDIRECTION_TO_CHANGE changeInDirection);
   // A new endless pattern begins: its switches are counted from the first.
-  void RequestToResetDirectionChangeValue() { mi_DirectionChangeArrayVal = 0; }
+  // Its sky and light are shown.
+  void RequestToResetDirectionChangeValue();
   // Throws the next switch of the level's list (the n-th accepted request
   // throws the n-th switch) and closes the offer.
   void RequestToSwipe();

@@ -1,5 +1,7 @@
 #include "play/GamePlayTrace.h"
 
+#include <sys/resource.h>
+
 #include <functional>
 
 #include <nlohmann/json.hpp>
@@ -14,6 +16,7 @@
 #include "train/TrainCollisionHandler.h"
 #include "train/TrainSignalHandler.h"
 #include "train/TrainMovementScript.h"
+#include "train/PatternManager.h"
 
 namespace {
 
@@ -107,6 +110,13 @@ void registerGamePlayVariables() {
   addDirector("iCameraCurrentView", [](const GamePlayManager& d) { return d.iCameraCurrentView; });
   addDirector("unlockedStars", [](const GamePlayManager& d) { return d.unlockedStars; });
   addDirector("_iCurrentStationIndex", [](const GamePlayManager& d) { return d._iCurrentStationIndex; });
+  PatternManager::registerVariables();
+  // The process's peak memory so far, for runs that must stay flat.
+  rh::Variables::global().add("memory.peakKb", [] {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return nlohmann::json(u.ru_maxrss);
+  });
   rh::Variables::global().add("_LevelStop", [] {
     const LevelData* data = LevelData::Instance();
     return data && !data->_levelInfo.empty() ? nlohmann::json(data->_levelInfo.front()._LevelStop) : nlohmann::json();

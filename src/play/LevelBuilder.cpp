@@ -34,7 +34,9 @@
 #include "play/LevelEnabler.h"
 #include "play/LevelLayout.h"
 #include "play/CrossingTraffic.h"
+#include "play/LevelManager.h"
 #include "play/OtherTrains.h"
+#include "play/PatternBuilder.h"
 #include "play/StationPeople.h"
 #include "play/TrackVolumes.h"
 #include "play/TutorialLevel.h"
@@ -45,6 +47,7 @@
 #include "presentation/WeatherEffect.h"
 #include "train/HornCheckScript.h"
 #include "train/InstructionHandler.h"
+#include "train/PatternManager.h"
 #include "train/TrainBreakScript.h"
 #include "train/TrainDirectionChangeController.h"
 #include "train/TrainManager.h"
@@ -55,7 +58,27 @@ using rh::Vec3;
 
 namespace {
 
-void environment(rh::World& world, const EnvironmentInfo& env, const LevelMaterials& materials) {
+// The sun of a level's sky: shining along its forward axis, from the sky down onto the land.
+rh::Light& addSun(rh::World& world, rh::Transform& parent, const EnvironmentInfo& env) {
+  GameObject& sunObject = world.createObject("Sun", &parent);
+  const float el = glm::radians(env.sunElevation), az = glm::radians(env.sunAzimuth);
+  const Vec3 towardsSun{std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
+  sunObject.transform().setRotation(rh::lookRotation(-towardsSun, rh::kForward));
+  auto& sun = sunObject.addComponent<rh::Light>();
+  sun.type = rh::LightType::Directional;
+  sun.color = env.sunColor;
+  sun.intensity = env.sunIntensity;
+  return sun;
+}
+
+// Nothing is drawn where the fog leaves less than 3% of it to see: the sky's
+// own haze takes over there.
+float farClipFor(const EnvironmentInfo& env) {
+  const float fogged = env.fogDensity > 0 ? std::sqrt(-std::log(0.03f)) / env.fogDensity : 1e9f;
+  return std::clamp(fogged, 300.f, 1600.f);
+}
+
+void environment(rh::World& world, const EnvironmentInfo& env, const LevelMaterials& materials, bool withSun = true) {
   GameObject& o = world.createObject("Environment");
   auto& settings = o.addComponent<rh::RenderSettings>();
   settings.ambientLight = env.ambient;
@@ -64,16 +87,7 @@ void environment(rh::World& world, const EnvironmentInfo& env, const LevelMateri
   settings.fogColor = env.fogColor;
   settings.fogDensity = env.fogDensity;
   settings.skybox = materials.sky;
-  GameObject& sunObject = world.createObject("Sun", &o.transform());
-  const float el = glm::radians(env.sunElevation), az = glm::radians(env.sunAzimuth);
-  // The sun shines along its forward axis: from the sky down onto the land.
-  const Vec3 towardsSun{std::cos(el) * std::sin(az), std::sin(el), std::cos(el) * std::cos(az)};
-  sunObject.transform().setRotation(rh::lookRotation(-towardsSun, rh::kForward));
-  auto& sun = sunObject.addComponent<rh::Light>();
-  sun.type = rh::LightType::Directional;
-  sun.color = env.sunColor;
-  sun.intensity = env.sunIntensity;
-  settings.sun = &sun;
+  if (withSun) settings.sun = &addSun(world, o.transform(), env);
 }
 
 // Interface elements that carry a game behaviour, by the name the layout gives it.
@@ -139,6 +153,9 @@ struct Work {
   std::shared_ptr<const LevelScenery> scenery;
   SceneryStreamer* streamer = nullptr;  // on the scene's "Scenery", which lives as long as the build
   LevelBuilder::Stats stats;
+  // The endless track: its patterns (the train starts on the one in levelPtr) and their manager.
+  std::vector<LevelDefinitionPtr> patterns;
+  PatternManager* patternManager = nullptr;
 };
 
 // The level's own objects, its interface, its director and its trains.
@@ -148,9 +165,13 @@ void finish(rh::World& world, Work& work) {
   const LevelMaterials& materials = work.materials;
   const std::vector<TrainInfo>& trains = work.trains;
   const float farClip = work.farClip;
-  const StationPeople::Stats people = StationPeople::build(world, level, materials.painted);
-  rh::Log::info("Stations: " + std::to_string(people.figures) + " people of " + std::to_string(people.vertices) +
-                " vertices in one batch");
+  const bool endless = !work.patterns.empty();
+  // The endless track's patterns bring their own stations and people.
+  if (!endless) {
+    const StationPeople::Stats people = StationPeople::build(world, level, materials.painted);
+    rh::Log::info("Stations: " + std::to_string(people.figures) + " people of " + std::to_string(people.vertices) +
+                  " vertices in one batch");
+  }
 
   // ---- the level's own objects -----------------------------------------------------
   GameObject& dataObject = world.createObject("LevelData");
@@ -161,9 +182,13 @@ void finish(rh::World& world, Work& work) {
     p.transform().setPosition(level.viewpoints[i].position);
     p.transform().lookAt(level.viewpoints[i].lookAt);
   }
-  // Hidden by the director at the start; shown by the level's weather volumes.
-  WeatherEffect::build(world, world.createObject("Snow"), WeatherEffect::Kind::Snow);
-  WeatherEffect::build(world, world.createObject("Rain_Drop"), WeatherEffect::Kind::Rain);
+  // Hidden by the director at the start; shown by the level's weather volumes
+  // (on the endless track, by the chance each pattern has).
+  GameObject& snow = world.createObject("Snow");
+  GameObject& rain = world.createObject("Rain_Drop");
+  WeatherEffect::build(world, snow, WeatherEffect::Kind::Snow);
+  WeatherEffect::build(world, rain, WeatherEffect::Kind::Rain);
+  if (work.patternManager) work.patternManager->particles = {&snow, &rain};
 
   GameObject& cameraObject = world.createObject("Main Camera");
   cameraObject.setTag("MainCamera");
@@ -192,7 +217,7 @@ void finish(rh::World& world, Work& work) {
 
   // The route's end for the progress pointer: where the train stops at the
   // last station.
-  if (PointerHandler* progress = PointerHandler::Instance(world); progress && !level.stations.empty()) {
+  if (PointerHandler* progress = PointerHandler::Instance(world); progress && !endless && !level.stations.empty()) {
     const StationPlace& last = level.stations.back();
     GameObject& end = world.createObject("RouteEnd");
     end.transform().setPosition(level.track.pointAt(last.stopAt > 0 ? last.stopAt : last.at).position);
@@ -240,13 +265,11 @@ void LevelBuilder::build(rh::SceneBuild& b, const LevelDefinitionPtr& levelPtr, 
     if (!rh::PhysicsSystem::of(world)) world.addSystem(std::make_unique<rh::PhysicsSystem>());
     rh::TweenSystem::install(world);
     rh::UiSystem::install(world);
+    // A numbered level is played as itself, whatever was played before it.
+    GlobalVariables::isEndlessMode = false;
     work->materials = LevelMaterials::make(level.environment);
     environment(world, level.environment, work->materials);
-    // Nothing is drawn where the fog leaves less than 3% of it to see: the sky's
-    // own haze takes over there.
-    const float fogged =
-        level.environment.fogDensity > 0 ? std::sqrt(-std::log(0.03f)) / level.environment.fogDensity : 1e9f;
-    work->farClip = std::clamp(fogged, 300.f, 1600.f);
+    work->farClip = farClipFor(level.environment);
   });
   // ---- the land, the line and what stands by it ------------------------------------
   b.step([work] { work->scenery = std::make_shared<const LevelScenery>(work->levelPtr, work->materials); });
@@ -283,3 +306,65 @@ void LevelBuilder::build(rh::SceneBuild& b, const LevelDefinitionPtr& levelPtr, 
   });
 }
 
+
+void LevelBuilder::buildEndless(rh::SceneBuild& b, const std::vector<LevelDefinitionPtr>& patterns,
+                                const std::vector<TrainInfo>& trains, std::function<void(const Stats&)> built) {
+  auto work = std::make_shared<Work>();
+  work->patterns = patterns;
+  work->trains = trains;
+  rh::World& world = b.world;
+  constexpr int kStart = 2;  // the pattern the train starts on
+  work->levelPtr = patterns.at(kStart);
+  b.step([&world, work] {
+    GlobalVariables::isEndlessMode = true;
+    if (!rh::PhysicsSystem::of(world)) world.addSystem(std::make_unique<rh::PhysicsSystem>());
+    rh::TweenSystem::install(world);
+    rh::UiSystem::install(world);
+    const EnvironmentInfo& start = work->levelPtr->environment;
+    work->materials = LevelMaterials::make(start);
+    environment(world, start, work->materials, false);
+    // The view reaches no farther than the haziest pattern's: the land ahead
+    // is there before it can be seen.
+    work->farClip = 1600.f;
+    for (const LevelDefinitionPtr& p : work->patterns) work->farClip = std::min(work->farClip, farClipFor(p->environment));
+    // The run's own records (the director reads them at the start); each pattern keeps its own.
+    world.createObject("LevelManager").addComponent<LevelManager>();
+    GameObject& managerObject = world.createObject("PatternManager");
+    work->patternManager = &managerObject.addComponent<PatternManager>();
+    GameObject* environmentObject = world.find("Environment");
+    for (size_t i = 0; i < work->patterns.size(); ++i) {
+      const EnvironmentInfo& env = work->patterns[i]->environment;
+      GameObject& set = world.createObject("Lights" + std::to_string(i + 1), environmentObject ? &environmentObject->transform() : nullptr);
+      addSun(world, set.transform(), env);
+      work->patternManager->lights.emplace_back(&set);
+      work->patternManager->skyboxes.push_back(LevelMaterials::make(env).sky);
+      work->patternManager->looks.push_back({env.ambient, env.fogColor, env.fogDensity});
+    }
+  });
+  for (size_t i = 0; i < patterns.size(); ++i)
+    b.step([&world, work, i] {
+      const LevelDefinitionPtr& pattern = work->patterns[i];
+      const LevelMaterials materials = LevelMaterials::make(pattern->environment);
+      auto scenery = std::make_shared<const LevelScenery>(pattern, materials);
+      const PatternBuilder::Built made =
+          PatternBuilder::build(world, static_cast<int>(i) + 1, pattern, scenery, materials, work->farClip);
+      work->patternManager->Patterns.emplace_back(made.script);
+      work->patternManager->definitions.push_back(pattern);
+      if (static_cast<int>(i) != kStart) return;
+      work->scenery = scenery;
+      work->streamer = made.streamer;
+      std::vector<Vec3> around{pattern->track.pointAt(pattern->trainStart).position};
+      if (!pattern->viewpoints.empty()) around.push_back(pattern->viewpoints[0].position);
+      work->stats.staticPieces = made.streamer->buildNow(around);
+      work->stats.triangles = made.streamer->trianglesBuilt();
+      work->stats.areas = made.streamer->areasBuilt();
+    });
+  b.step([&world, work, built = std::move(built)] {
+    finish(world, *work);
+    // The run's countdown, set in the scene (the endless start-up leaves it be):
+    // the start pattern's time, for driving only, as the stations stop it.
+    if (GameTimerHandler* timer = world.findObjectOfType<GameTimerHandler>(true))
+      if (!work->levelPtr->levelInfo.empty()) timer->mf_LevelCompleteTimer = static_cast<float>(work->levelPtr->levelInfo.front()._LevelSec);
+    if (built) built(work->stats);
+  });
+}

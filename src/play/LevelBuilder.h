@@ -30,4 +30,9 @@ class LevelBuilder {
   // (TrainCatalog); the interface layout is read from assets/ui/hud.json.
   static void build(rh::SceneBuild& b, const LevelDefinitionPtr& level, const std::vector<TrainInfo>& trains,
                     std::function<void(const Stats&)> built = {});
+  // The endless track (checked patterns, at least three): the same level
+  // around the patterns, the train starting on the third, with the
+  // PatternManager that places them ahead of it.
+  static void buildEndless(rh::SceneBuild& b, const std::vector<LevelDefinitionPtr>& patterns,
+                           const std::vector<TrainInfo>& trains, std::function<void(const Stats&)> built = {});
 };

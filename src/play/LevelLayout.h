@@ -12,4 +12,7 @@ class LevelLayout : public rh::Component {
   static LevelLayout* Instance();
 
   LevelDefinitionPtr definition;
+  // Where the definition's origin stands in the world: on the endless track,
+  // the root of the pattern the train is on (patterns are moved, never turned).
+  rh::Vec3 origin{0, 0, 0};
 };

@@ -65,3 +65,52 @@ std::vector<std::string> registerLevelScenes(rh::World& world, const std::string
   for (const std::string& name : names) registerLevelScene(world, name, dir + "/" + name + ".json");
   return names;
 }
+
+namespace {
+
+struct CheckedPatterns {
+  std::vector<LevelDefinitionPtr> patterns;
+  std::vector<TrainInfo> trains;
+};
+
+std::optional<std::string> readPatterns(CheckedPatterns& out) {
+  out = {};
+  const std::vector<std::string> paths = LevelLoader::patternPaths();
+  if (paths.size() < 3)
+    return "the endless track needs at least three patterns (assets/patterns/Pattern1.json ...), found " +
+           std::to_string(paths.size());
+  std::string error;
+  for (const std::string& path : paths) {
+    LevelDefinitionPtr p = LevelLoader::load(path, error);
+    if (!p) return error;
+    if (!p->pattern) return path + ": a pattern file says \"pattern\": true";
+    out.patterns.push_back(std::move(p));
+  }
+  out.trains = TrainCatalog::load(TrainCatalog::path(), error);
+  if (out.trains.empty()) return error;
+  if (!UiLayout::check(UiLayout::path("hud"), error)) return error;
+  return std::nullopt;
+}
+
+}  // namespace
+
+void registerEndlessScene(rh::World& world) {
+  auto checked = std::make_shared<CheckedPatterns>();
+  world.registerScene(
+      kEndlessScene,
+      [checked](rh::SceneBuild& b) {
+        if (checked->patterns.empty())
+          if (auto error = readPatterns(*checked)) {
+            rh::Log::error("Scene '" + b.sceneName + "' couldn't be built: " + *error);
+            return;
+          }
+        CheckedPatterns taken = std::move(*checked);
+        *checked = {};
+        const size_t count = taken.patterns.size();
+        LevelBuilder::buildEndless(b, taken.patterns, taken.trains, [count](const LevelBuilder::Stats& stats) {
+          rh::Log::info("Endless track built: " + std::to_string(count) + " patterns, " +
+                        std::to_string(stats.triangles) + " triangles of scenery around the start");
+        });
+      },
+      [checked](const std::string&) { return readPatterns(*checked); });
+}

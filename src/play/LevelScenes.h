@@ -16,3 +16,8 @@ std::vector<std::string> registerLevelScenes(rh::World& world, const std::string
 // One level file as the scene `name` (a level being written can be played by
 // its path: `railhead --scene path/to/Mine.json`).
 void registerLevelScene(rh::World& world, const std::string& name, const std::string& path);
+
+// The endless track, built from assets/patterns/Pattern<N>.json (at least
+// three, every one checked before the running scene goes).
+inline constexpr const char* kEndlessScene = "FreeMode-Unlimited";
+void registerEndlessScene(rh::World& world);

@@ -67,9 +67,10 @@ struct Crowd {
 
 }  // namespace
 
-StationPeople::Stats StationPeople::build(rh::World& world, const LevelDefinition& level, const rh::MaterialPtr& material) {
+StationPeople::Stats StationPeople::build(rh::World& world, const LevelDefinition& level, const rh::MaterialPtr& material,
+                                         LevelManager* manager) {
   if (level.stations.empty()) return {};
-  LevelManager* manager = world.findObjectOfType<LevelManager>();
+  if (!manager) manager = world.findObjectOfType<LevelManager>();
   if (!manager) manager = &world.createObject("LevelManager").addComponent<LevelManager>();
 
   GameObject& root = world.createObject("Passengers");
@@ -83,7 +84,8 @@ StationPeople::Stats StationPeople::build(rh::World& world, const LevelDefinitio
   // its doors open.
   const StationPlace& first = level.stations.front();
   const float firstSign = sideSign(first.side);
-  for (int i = 0; i < kBoardingAtStart; ++i) {
+  // A pattern's train comes from the pattern before: nobody boards at a start.
+  for (int i = 0; i < (level.pattern ? 0 : kBoardingAtStart); ++i) {
     const float at = level.trainStart - 14.f - 9.f * static_cast<float>(i);
     const float out = kPlatformNear + 0.6f * static_cast<float>(i % 3);
     const Place p = beside(level, at, firstSign * out);
@@ -98,14 +100,15 @@ StationPeople::Stats StationPeople::build(rh::World& world, const LevelDefinitio
   }
 
   // Each later station: waiting people, and the stop's board and barrier.
-  for (size_t s = 1; s < level.stations.size(); ++s) {
+  const size_t firstStop = level.pattern ? 0 : 1;
+  for (size_t s = firstStop; s < level.stations.size(); ++s) {
     const StationPlace& st = level.stations[s];
     const float sign = sideSign(st.side);
-    const size_t entry = s - 1;
+    const size_t entry = s - firstStop;
     if (manager->_stationCharacterInfo.size() <= entry) manager->_stationCharacterInfo.resize(entry + 1);
     StationCharacterInfo& info = manager->_stationCharacterInfo[entry];
     const float stop = st.stopAt;  // where the engine comes to rest
-    const bool last = s + 1 == level.stations.size();
+    const bool last = !level.pattern && s + 1 == level.stations.size();
     for (int i = 0; i < kWaitingPerStation; ++i) {
       const float at = stop - 8.f - 7.f * static_cast<float>(i);
       const Place p = beside(level, at, sign * (kPlatformNear + 1.2f + 0.8f * static_cast<float>(i % 2)));
@@ -131,6 +134,8 @@ StationPeople::Stats StationPeople::build(rh::World& world, const LevelDefinitio
   // Those who get off at every stop: templates the stop copies at its doors,
   // walking out onto the platform. Each station's side volume turns them to
   // its own side; until the first, they face the first stop's.
+  // Nobody gets off at an endless stop: the run's passengers ride on.
+  if (level.pattern) return crowd.stats;
   const TrackSide offSide = level.stations[level.stations.size() > 1 ? 1 : 0].side;
   GameObject& templates = world.createObject("GettingOff", &root.transform());
   for (int i = 0; i < kGettingOff; ++i) {

@@ -15,6 +15,8 @@ namespace rh {
 class World;
 }
 
+class LevelManager;
+
 class StationPeople {
  public:
   static constexpr int kBoardingAtStart = 5;
@@ -28,5 +30,7 @@ class StationPeople {
     size_t vertices = 0;  // of all figures together
   };
 
-  static Stats build(rh::World& world, const LevelDefinition& level, const rh::MaterialPtr& material);
+  // Into `manager`, or the scene's LevelManager (made when there is none).
+  static Stats build(rh::World& world, const LevelDefinition& level, const rh::MaterialPtr& material,
+                     LevelManager* manager = nullptr);
 };

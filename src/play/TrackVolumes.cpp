@@ -134,8 +134,15 @@ void routeIndicator(rh::World& world, GameObject& spot, const LevelMaterials& ma
 void TrackVolumes::build(rh::World& world, const LevelDefinition& level, const LevelMaterials& materials,
                          const TrackBuilder::Built& rails, const TrackSideBuilder::Markers& markers,
                          const std::vector<AIWayPointMovement*>& otherTrains, const CrossingTraffic::Built& traffic) {
+  build(world, level, materials, rails, markers, otherTrains, world.createObject("LevelManager").addComponent<LevelManager>(),
+        traffic);
+}
+
+void TrackVolumes::build(rh::World& world, const LevelDefinition& level, const LevelMaterials& materials,
+                         const TrackBuilder::Built& rails, const TrackSideBuilder::Markers& markers,
+                         const std::vector<AIWayPointMovement*>& otherTrains, LevelManager& manager,
+                         const CrossingTraffic::Built& traffic) {
   Placer place(world, level);
-  auto& manager = world.createObject("LevelManager").addComponent<LevelManager>();
   auto num = [](size_t i) { return std::to_string(i + 1); };
 
   // ---- speed limits, horn zones, crossings -------------------------------------
@@ -194,7 +201,8 @@ void TrackVolumes::build(rh::World& world, const LevelDefinition& level, const L
   for (size_t i = 0; i < level.stations.size(); ++i) {
     const StationPlace& s = level.stations[i];
     const float platform = s.at - s.length / 2;
-    if (i > 0) {
+    // A level's first station is where the train starts; a pattern's is a stop.
+    if (i > 0 || level.pattern) {
       GameObject& side = place.mark("StationSide" + num(i), platform - s.approach,
                                     s.side == TrackSide::Left ? Kind::LeftTrainStationTrigger : Kind::RightTrainStationTrigger);
       if (i < markers.stations.size()) side.addComponent<TrainStationTransform>()._stationTransform = markers.stations[i];

@@ -22,6 +22,7 @@ namespace rh {
 class World;
 }
 class AIWayPointMovement;
+class LevelManager;
 
 class TrackVolumes {
  public:
@@ -35,4 +36,9 @@ class TrackVolumes {
   static void build(rh::World& world, const LevelDefinition& level, const LevelMaterials& materials,
                     const TrackBuilder::Built& rails, const TrackSideBuilder::Markers& markers,
                     const std::vector<AIWayPointMovement*>& otherTrains, const CrossingTraffic::Built& traffic = {});
+  // The same, the switch list and the stations going to `manager` (a pattern's own).
+  static void build(rh::World& world, const LevelDefinition& level, const LevelMaterials& materials,
+                    const TrackBuilder::Built& rails, const TrackSideBuilder::Markers& markers,
+                    const std::vector<AIWayPointMovement*>& otherTrains, LevelManager& manager,
+                    const CrossingTraffic::Built& traffic = {});
 };

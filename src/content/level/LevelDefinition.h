@@ -187,6 +187,12 @@ struct LevelDefinition {
   std::string title;
   // The level that teaches the controls: its first play walks through the lessons.
   bool tutorial = false;
+  // A stretch of endless track: it starts at the origin heading north and
+  // ends at `head`, on the same line and at the same height, so that any
+  // pattern can follow any other. Its stations are all stops on the way.
+  bool pattern = false;
+  // Patterns: where the next one begins (the end of the main line).
+  rh::Vec3 head{0, 0, 0};
   std::vector<LevelInfo> levelInfo;
   TrackLayout track;
   rh::Vec3 startPosition{0, 0, 0};

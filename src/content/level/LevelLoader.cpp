@@ -44,15 +44,17 @@ class Reader {
 
   void read(const DataReader& root) {
     onlyKeys(root,
-             {"title", "tutorial", "_levelInfo", "start", "track", "viewpoints", "environment", "scenery", "speedLimits",
-              "hornZones", "crossings", "crowdCrossings", "signals", "stations", "staticCameras", "tunnels", "bridges",
-              "weather", "switches", "sideTracks", "otherTrains", "traffic", "lessons"},
+             {"title", "tutorial", "pattern", "_levelInfo", "start", "track", "viewpoints", "environment", "scenery",
+              "speedLimits", "hornZones", "crossings", "crowdCrossings", "signals", "stations", "staticCameras", "tunnels",
+              "bridges", "weather", "switches", "sideTracks", "otherTrains", "traffic", "lessons"},
              "a level");
     level_.title = root.string("title", "");
     level_.tutorial = root.boolean("tutorial", false);
+    level_.pattern = root.boolean("pattern", false);
     readLevelInfo(boundedList(root, "_levelInfo"));
     readStart(root.object("start"));
     readTrack(root.array("track"));
+    if (level_.pattern) checkPattern(root);
     if (level_.trainStart > level_.track.length())
       root["start"].fail("train", "lies beyond the end of the track (" + metres(level_.track.length()) + ")");
     readViewpoints(boundedList(root, "viewpoints"));
@@ -63,6 +65,25 @@ class Reader {
 
  private:
   static std::string metres(float m) { return std::to_string(static_cast<int>(std::lround(m))) + " m"; }
+
+  // A pattern is only moved, never turned: its line must leave the origin
+  // heading north and come back onto the same line, level, at a whole number
+  // of ground chunks, so that its land meets the next pattern's cell for cell.
+  void checkPattern(const DataReader& root) {
+    if (glm::length(level_.startPosition) > 1e-3f || std::abs(level_.startHeading) > 1e-3f)
+      root["start"].fail("position", "a pattern starts at [0, 0, 0] with heading 0");
+    const rh::RailPoint end = level_.track.pointAt(level_.track.length());
+    auto fmt = [](float v) { return std::to_string(std::lround(v * 100.f) / 100.0); };
+    if (std::abs(end.position.x) > 0.02f || std::abs(end.position.y) > 0.02f)
+      root.fail("track", "a pattern must end on the line it started on, level with it: it ends at x " +
+                             fmt(end.position.x) + ", y " + fmt(end.position.y));
+    if (end.tangent.z < 0.99999f) root.fail("track", "a pattern must end heading north, as it started");
+    const float chunks = end.position.z / LevelLoader::kPatternChunk;
+    if (std::abs(chunks - std::round(chunks)) * LevelLoader::kPatternChunk > 0.02f)
+      root.fail("track", "a pattern must end at a multiple of " + std::to_string(static_cast<int>(LevelLoader::kPatternChunk)) +
+                             " m north of its start: it ends at " + fmt(end.position.z) + " m");
+    level_.head = {0, 0, std::round(chunks) * LevelLoader::kPatternChunk};
+  }
 
   float along(const DataReader& r, const std::string& key) const {
     return r.number(key, 0.f, level_.track.length());
@@ -304,7 +325,9 @@ class Reader {
     for (size_t i = 1; i < level_.stations.size(); ++i)
       if (level_.stations[i].at <= level_.stations[i - 1].at)
         root["stations"][i].fail("at", "must come after the station before it (" + metres(level_.stations[i - 1].at) + ")");
-    if (level_.stations.empty() || level_.stations.front().at - level_.stations.front().length / 2 > level_.trainStart)
+    if (level_.pattern) {
+      if (level_.stations.size() != 1) root.fail("stations", "a pattern has exactly one station");
+    } else if (level_.stations.empty() || level_.stations.front().at - level_.stations.front().length / 2 > level_.trainStart)
       root.fail("stations", "must begin with a station whose platform reaches the train's start point (" +
                                 metres(level_.trainStart) + ")");
     readList(root, "staticCameras", level_.staticCameras, [&](const DataReader& r) {
@@ -508,4 +531,16 @@ std::vector<std::string> LevelLoader::levelNames(const std::string& folder) {
     if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::vector<std::string> LevelLoader::patternPaths() {
+  // Numbered from 1 without a gap: the endless track's order is the files' order.
+  std::vector<std::string> paths;
+  for (int n = 1;; ++n) {
+    const std::string path = assetFolder() + "/patterns/Pattern" + std::to_string(n) + ".json";
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) break;
+    paths.push_back(path);
+  }
+  return paths;
 }

@@ -17,8 +17,12 @@ class LevelLoader {
   static std::vector<std::string> levelNames(const std::string& folder);
   static std::string levelFolder();
   static std::string pathOf(const std::string& sceneName);
+  // The endless track's pattern files: assets/patterns/Pattern<N>.json, in order.
+  static std::vector<std::string> patternPaths();
 
   static constexpr float kMinRadius = 40.f;
+  // A pattern's length, north, is a whole number of these: the ground's chunks.
+  static constexpr float kPatternChunk = 64.f;
   // Bounds no real level comes near, so that a slip of the keyboard (a start
   // at 1e9, a town 1e9 m wide, 237 km of track) gets a message instead of a
   // build that never ends. A level at every one of these at once builds in

@@ -96,6 +96,8 @@ void SceneryBuilder::plan() {
         const Placement p = byTrack(at, offset);
         const Vec2 c{p.position.x, p.position.z};
         if (terrain_.woodland(c.x, c.y) > 0.6f) continue;
+        // With its farm beside it, clear of the ends where the next pattern's land begins.
+        if (!terrain_.withinSpan(c.y, std::max(half.x, half.y) + 60.f)) continue;
         if (!free(c, std::max(half.x, half.y))) continue;
         // The long side runs with the line.
         Terrain::Field f{c, Vec2(half.y, half.x), p.heading + rng_.range(-12.f, 12.f),
@@ -240,6 +242,7 @@ void SceneryBuilder::trees(MeshBins& bins) {
   for (float z = minZ - reach; z < maxZ + reach; z += spacing)
     for (float x = minX - reach; x < maxX + reach; x += spacing) {
       const Vec2 p{x + rng_.range(-5.f, 5.f), z + rng_.range(-5.f, 5.f)};
+      if (!terrain_.withinSpan(p.y, 4.f)) continue;
       const Terrain::Near near = terrain_.nearest(p.x, p.y);
       if (near.distance > reach || near.distance < 14.f) continue;
       const float wood = terrain_.woodland(p.x, p.y);

@@ -32,6 +32,18 @@ void SceneryStreamer::stopWork() {
   making_.clear();
 }
 
+void SceneryStreamer::reset() {
+  stopWork();
+  for (auto& [area, object] : built_)
+    if (rh::GameObject* o = object.get()) world().destroy(*o);
+  built_.clear();
+  ready_ = {};
+  readyAreas_.clear();
+  framesSinceLook_ = 0;
+}
+
+rh::Vec3 SceneryStreamer::localEye(const rh::Vec3& eye) const { return eye - transform().position(); }
+
 size_t SceneryStreamer::place(MeshBins& bins, MeshBins::Area area) {
   const size_t triangles = bins.triangleCount();
   rh::GameObject& root = world().createObject(areaName(area), &transform());
@@ -45,7 +57,7 @@ size_t SceneryStreamer::buildNow(const std::vector<rh::Vec3>& around) {
   if (!scenery) return 0;
   std::set<MeshBins::Area> wanted;
   for (const rh::Vec3& at : around)
-    for (MeshBins::Area a : scenery->areasNear(at, radius))
+    for (MeshBins::Area a : scenery->areasNear(localEye(at), radius))
       if (!built_.count(a)) wanted.insert(a);
   MeshBins bins = scenery->build([&wanted](MeshBins::Area a) { return wanted.count(a) > 0; }, 0);
   size_t pieces = 0;
@@ -67,7 +79,7 @@ void SceneryStreamer::onUpdate() {
   if (!scenery || !followCamera) return;
   const rh::Camera* camera = rh::Camera::main();
   if (!camera) return;
-  const rh::Vec3 eye = camera->transform().position();
+  const rh::Vec3 eye = localEye(camera->transform().position());
 
   // One built area a frame goes into the scene.
   if (!readyAreas_.empty()) {

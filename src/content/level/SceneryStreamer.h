@@ -35,6 +35,9 @@ class SceneryStreamer : public rh::Component {
 
   void onUpdate() override;
   void onDestroy() override;
+  // Lets go of every area built and any work under way: its object is about
+  // to be moved, and the land comes again around the camera where it lands.
+  void reset();
 
   // What is in the scene now, and what is being made.
   size_t areasBuilt() const { return built_.size(); }
@@ -46,6 +49,8 @@ class SceneryStreamer : public rh::Component {
   void start(const std::vector<MeshBins::Area>& areas);
   size_t place(MeshBins& bins, MeshBins::Area area);
   void stopWork();
+  // The camera in this object's space (it may be moved, never turned).
+  rh::Vec3 localEye(const rh::Vec3& eye) const;
 
   std::map<MeshBins::Area, rh::ObjectRef> built_;
   std::vector<MeshBins::Area> making_;             // the areas the worker is building

@@ -220,7 +220,47 @@ float Terrain::valley(float x, float z) const {
   return cut;
 }
 
+float Terrain::jointWeight(float z) const {
+  if (!level_.pattern) return 0;
+  return 1 - smoothstep(0.f, kJointBlend, std::min(z, level_.head.z - z));
+}
+
+bool Terrain::withinSpan(float z, float margin) const {
+  return !level_.pattern || (z >= margin && z <= level_.head.z - margin);
+}
+
+namespace {
+constexpr uint32_t kJointSeed = 424242u;
+}
+
+float Terrain::jointNatural(float x, float zr) {
+  // The same rolling land as natural(), beside a straight level line along
+  // x = 0, from a seed every pattern shares.
+  const float d = std::abs(x);
+  const float amp = 3.f + 30.f * smoothstep(30.f, 550.f, d);
+  float h = -0.4f;
+  h += fbm(x / 320.f, zr / 320.f, kJointSeed) * amp;
+  h += fbm(x / 70.f, zr / 70.f, kJointSeed + 50u, 3) * 1.6f;
+  h += 55.f * smoothstep(450.f, 1000.f, d) * (0.6f + 0.4f * fbm(x / 420.f, zr / 420.f, kJointSeed + 23u, 3));
+  return h;
+}
+
+Color Terrain::jointColour(float x, float zr, float h) {
+  const Palette p = paletteFor("countryside");
+  const float n = 0.5f + 0.5f * fbm(x / 110.f, zr / 110.f, kJointSeed + 77u, 3);
+  Color c = Color::lerp(p.grassA, p.grassB, n);
+  c = Color::lerp(c, p.highland, smoothstep(8.f, 30.f, h));
+  return scale(c, 0.9f + 0.2f * (0.5f + 0.5f * fbm(x / 22.f, zr / 22.f, kJointSeed + 131u, 2)));
+}
+
 float Terrain::natural(float x, float z, const Near& near) const {
+  const float joint = jointWeight(z);
+  if (joint >= 1) return jointNatural(x, jointOffset(z));
+  const float own = ownNatural(x, z, near);
+  return joint > 0 ? glm::mix(own, jointNatural(x, jointOffset(z)), joint) : own;
+}
+
+float Terrain::ownNatural(float x, float z, const Near& near) const {
   const float d = near.distance;
   // Gentle swells by the line, rolling hills beyond, a ridge on the horizon.
   const float amp = hills_ * (3.f + 30.f * smoothstep(30.f, 550.f, d));
@@ -288,6 +328,15 @@ float Terrain::slope(float x, float z) const {
 float Terrain::woodland(float x, float z) const { return 0.5f + 0.5f * fbm(x / 180.f, z / 180.f, seed_ + 300u, 3); }
 
 Color Terrain::colour(float x, float z, float h, const Near& near) const {
+  const float joint = jointWeight(z);
+  Color c = ownColour(x, z, h, near);
+  if (joint > 0) c = Color::lerp(c, jointColour(x, jointOffset(z), h - near.trackY), joint);
+  const Palette p = paletteFor(level_.scenery.theme);
+  // The earth of the bed is the same everywhere.
+  return Color::lerp(c, p.earth, (1 - smoothstep(3.f, 5.5f, near.distance)) * (1 - smoothstep(1.f, 3.f, std::abs(h - near.trackY))));
+}
+
+Color Terrain::ownColour(float x, float z, float h, const Near& near) const {
   const Palette p = paletteFor(level_.scenery.theme);
   const float n = 0.5f + 0.5f * fbm(x / 110.f, z / 110.f, seed_ + 77u, 3);
   Color c = Color::lerp(p.grassA, p.grassB, n);
@@ -304,7 +353,6 @@ Color Terrain::colour(float x, float z, float h, const Near& near) const {
     if (f.stripe > 0) fc = scale(fc, 0.9f + 0.12f * std::sin(local.x / f.stripe * 6.2832f));
     c = fc;
   }
-  c = Color::lerp(c, p.earth, (1 - smoothstep(3.f, 5.5f, near.distance)) * (1 - smoothstep(1.f, 3.f, std::abs(h - near.trackY))));
   for (const Valley& v : valleys_)
     if (v.hasWater && h < v.floorY + 2.f) c = Color::lerp(c, Color{0.55f, 0.5f, 0.38f, 1}, smoothstep(v.floorY + 2.f, v.floorY, h));
   return c;
@@ -333,8 +381,10 @@ std::vector<Terrain::Chunk> Terrain::meshes(const std::function<bool(MeshBins::A
   std::vector<Place> places;
   const int cx0 = static_cast<int>(std::floor((minX_ - kMargin) / kChunk));
   const int cx1 = static_cast<int>(std::floor((maxX_ + kMargin) / kChunk));
-  const int cz0 = static_cast<int>(std::floor((minZ_ - kMargin) / kChunk));
-  const int cz1 = static_cast<int>(std::floor((maxZ_ + kMargin) / kChunk));
+  int cz0 = static_cast<int>(std::floor((minZ_ - kMargin) / kChunk));
+  int cz1 = static_cast<int>(std::floor((maxZ_ + kMargin) / kChunk));
+  // A pattern's land stops square at its ends, where the next one's begins.
+  if (level_.pattern) cz0 = 0, cz1 = static_cast<int>(std::lround(level_.head.z / kChunk)) - 1;
   for (int cz = cz0; cz <= cz1; ++cz)
     for (int cx = cx0; cx <= cx1; ++cx) {
       const Vec3 middle{(static_cast<float>(cx) + 0.5f) * kChunk, 0, (static_cast<float>(cz) + 0.5f) * kChunk};
@@ -425,7 +475,8 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWan
       Color c = colour(p.x, p.z, p.y, nears[static_cast<size_t>(j * n + i)]);
       // Steep banks show bare earth and rock.
       const float steep = smoothstep(0.78f, 0.55f, normal.y);
-      c = Color::lerp(c, paletteFor(level_.scenery.theme).rock, steep);
+      const Color rock = Color::lerp(paletteFor(level_.scenery.theme).rock, paletteFor("countryside").rock, jointWeight(p.z));
+      c = Color::lerp(c, rock, steep);
       m.addVertex(p, normal, {p.x / 8.f, p.z / 8.f}, c);
     }
   for (int j = 0; j < cells; ++j)

@@ -80,6 +80,15 @@ class Terrain {
 
   const LevelDefinition& level() const { return level_; }
 
+  // Endless patterns: how much of the land at `z` is the ground every
+  // pattern shares at its ends (1 at a joint, 0 from kJointBlend in), so that
+  // any two meet with the same heights and colours; and whether `z` lies
+  // within the pattern's own stretch, `margin` clear of its ends. A level's
+  // land has no ends: 0 and true.
+  float jointWeight(float z) const;
+  bool withinSpan(float z, float margin) const;
+  static constexpr float kJointBlend = 160.f;
+
   static constexpr float kMargin = 1100.f;    // land reaches this far from the line
 
  private:
@@ -98,6 +107,12 @@ class Terrain {
   CachePoint cacheCell(float x, float z) const;
   float computeReference(float x, float z) const;
   float natural(float x, float z, const Near& near) const;
+  float ownNatural(float x, float z, const Near& near) const;
+  rh::Color ownColour(float x, float z, float h, const Near& near) const;
+  // The shared ground at a joint, `zr` metres past it (negative: before it).
+  static float jointNatural(float x, float zr);
+  static rh::Color jointColour(float x, float zr, float h);
+  float jointOffset(float z) const { return z < level_.head.z / 2 ? z : z - level_.head.z; }
   float reference(float x, float z) const;
   rh::Color colour(float x, float z, float h, const Near& near) const;
   bool cutForTunnel(const rh::Vec3* corners[3], const Near* nears[3]) const;

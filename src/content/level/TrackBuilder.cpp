@@ -376,8 +376,11 @@ void TrackBuilder::bufferStops(rh::World& world, rh::Transform& parent, Built& b
     const rh::RailPoint p = last.piece.at(last.piece.length());
     at(p.position, p.tangent);
   };
-  const rh::RailPoint end = level_.track.pointAt(level_.track.length());
-  at(end.position, end.tangent);
+  // A pattern's line runs on into the next one.
+  if (!level_.pattern) {
+    const rh::RailPoint end = level_.track.pointAt(level_.track.length());
+    at(end.position, end.tangent);
+  }
   for (const SwitchLayout& sw : level_.track.switches())
     if (!sw.rejoins && !sw.offLine().empty()) endOf(sw.offLine().back());
   for (const SideTrackPlace& t : level_.sideTracks) {

@@ -1,0 +1,185 @@
+#include "train/PatternManager.h"
+
+#include <cmath>
+#include <string>
+
+#include "content/level/SceneryStreamer.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Singleton.h"
+#include "platform/engine/Variables.h"
+#include "platform/engine/World.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSettings.h"
+#include "play/LevelLayout.h"
+#include "train/TrackChangeHandler.h"
+#include "train/TrainMovementScript.h"
+
+PatternManager* PatternManager::Instance() { return rh::InstanceOf<PatternManager>::get(); }
+
+void PatternManager::registerVariables() {
+  auto get = [](int PatternManager::*field) {
+    return [field]() -> nlohmann::json {
+      PatternManager* m = Instance();
+      return m ? m->*field : -1;
+    };
+  };
+  rh::Variables::global().add("pattern.next", get(&PatternManager::nextPatternId));
+  rh::Variables::global().add("pattern.current", get(&PatternManager::currentPatternId));
+  rh::Variables::global().add("pattern.previous", get(&PatternManager::previousPatternId));
+  rh::Variables::global().add("pattern.laps", get(&PatternManager::LapCount));
+  rh::Variables::global().add("pattern.placed", get(&PatternManager::patternsPlaced));
+}
+
+PatternScript* PatternManager::pattern(int index) const {
+  if (index < 0 || static_cast<size_t>(index) >= Patterns.size()) return nullptr;
+  return Patterns[static_cast<size_t>(index)].get();
+}
+
+int PatternManager::patternInUse() const {
+  if (patternsPlaced == 0) return startPatternID;
+  return PatternsGeneration == ePATTERN_GENERATION::Queue ? previousPatternId : currentPatternId;
+}
+
+void PatternManager::onStart() {
+  rh::InstanceOf<PatternManager>::set(this);
+  startPatternID = 2;
+  if (Patterns.size() <= static_cast<size_t>(startPatternID)) {
+    rh::Log::error("PatternManager: the endless track needs at least three patterns, it has " +
+                   std::to_string(Patterns.size()));
+    return;
+  }
+  ApplyLook(startPatternID);
+  for (size_t i = 0; i < Patterns.size(); ++i)
+    if (static_cast<int>(i) != startPatternID)
+      if (PatternScript* p = Patterns[i].get()) p->transform().setPosition(kParking);
+  nextPatternId = previousPatternId = startPatternID;
+  if (!isTutorialMode)
+    if (PatternScript* p = pattern(startPatternID))
+      if (rh::GameObject* g = p->nextPatternGenerate.get())
+        if (auto* box = g->getComponent<rh::BoxCollider>()) box->setEnabled(true);
+}
+
+void PatternManager::onUpdate() {
+  LevelLayout* layout = LevelLayout::Instance();
+  const TrainMovementScript* train = TrainMovementScript::Instance();
+  const rh::Rigidbody* engine = train ? train->EngineRigidBody() : nullptr;
+  if (!layout || !engine) return;
+  const rh::Vec3 at = engine->gameObject().transform().position();
+  for (int id : {patternInUse(), nextPatternId, previousPatternId}) {
+    const PatternScript* p = pattern(id);
+    if (!p || static_cast<size_t>(id) >= definitions.size()) continue;
+    const rh::Vec3 local = at - p->transform().position();
+    if (local.z < 0 || local.z >= definitions[static_cast<size_t>(id)]->head.z || std::abs(local.x) > 600) continue;
+    layout->definition = definitions[static_cast<size_t>(id)];
+    layout->origin = p->transform().position();
+    return;
+  }
+}
+
+void PatternManager::place(int index, const rh::Vec3& at) {
+  PatternScript* p = pattern(index);
+  if (!p) return;
+  // The land it showed where it was last is let go of; it is built again
+  // around the camera at its new place.
+  for (SceneryStreamer* s : p->gameObject().getComponentsInChildren<SceneryStreamer>(true)) s->reset();
+  p->transform().setPosition(at);
+  if (rh::GameObject* g = p->nextPatternGenerate.get())
+    if (auto* box = g->getComponent<rh::BoxCollider>()) box->setEnabled(true);
+}
+
+void PatternManager::SetToNextPattern() {
+  const int size = static_cast<int>(Patterns.size());
+  if (size < 3) return;  // no pick could keep clear of the two in use
+  int after = 0;  // the pattern whose head the next one is put at
+  if (PatternsGeneration == ePATTERN_GENERATION::Queue) {
+    previousPatternId = nextPatternId;
+    if (++nextPatternId >= size) {
+      nextPatternId = 0;
+      ++LapCount;
+    }
+    after = previousPatternId;
+  } else {
+    previousPatternId = currentPatternId;
+    currentPatternId = nextPatternId;
+    randonNum = RequestToGenerateRandomNumber(previousPatternId, currentPatternId, size);
+    nextPatternId = randonNum;
+    after = currentPatternId;
+  }
+  PatternScript* from = pattern(after);
+  rh::GameObject* head = from ? from->head.get() : nullptr;
+  place(nextPatternId, head ? head->transform().position() : rh::Vec3(0, 0, 0));
+  ++patternsPlaced;
+  OnRequestToResetTrack();
+  if (PatternsGeneration == ePATTERN_GENERATION::Random) RequestToEnableEffect(currentPatternId, false);
+  rh::Log::info("Pattern " + std::to_string(nextPatternId + 1) + " ahead");
+}
+
+int PatternManager::RequestToGenerateRandomNumber(int previous, int current, int size) const {
+  if (size < 3) return 0;
+  int r = 0;
+  do r = rh::Random::range(0, size);
+  while (r == previous || r == current);
+  return r;
+}
+
+void PatternManager::OnRequestToResetTrack() {
+  PatternScript* p = pattern(nextPatternId);
+  if (!p) return;
+  auto show = [](const rh::ObjectRef& o) {
+    if (rh::GameObject* g = o.get()) g->setActive(true);
+  };
+  for (const TrackInfo& t : p->_scrTrackChange) {
+    if (TrackChangeHandler* h = t.trackChanger.get()) h->OnResetChangeTrack();
+    show(t.startCollider);
+  }
+  for (const CrowdCrossingInfo& c : p->_CrowdCrossingInfo) show(c.hornCollider);
+  for (const RoadCrossingInfo& c : p->_RoadCrossingInfo) {
+    show(c.hornCollider);
+    if (OnTriggerFunctionalities* gate = c.onTrigger.get()) gate->OnHornReset();
+  }
+  for (const auto& train : p->_AIWayPointMovement)
+    if (AIWayPointMovement* t = train.get()) t->OnRequestToSetInitialPosition();
+  for (const auto& signal : p->_AISignalHandler)
+    if (TrainSignalHandler* s = signal.get()) s->_AITrainSignalReset();
+  if (rh::Collider* trigger = p->_stationInfo._StationTrigger.get()) trigger->setEnabled(true);
+  show(p->_stationInfo._StationStopPoint);
+  show(p->_stationInfo._StationRoadBlocker);
+  for (const CharacterInfo& c : p->_characterInfo)
+    if (rh::GameObject* o = c._Character.get()) {
+      o->transform().setLocalPosition(c._InitialPosition);
+      o->setActive(true);
+    }
+}
+
+void PatternManager::RequestToEnableEffect(int pattern, bool isTunnelEnter) {
+  for (const rh::ObjectRef& o : particles)
+    if (rh::GameObject* g = o.get()) g->setActive(false);
+  const int r = rh::Random::range(0, 100);
+  if (r <= 50 || isTunnelEnter) return;
+  const size_t which = pattern == 2 ? 0 : (pattern == 0 || pattern == 1 || pattern == 3) ? 1 : particles.size();
+  if (which < particles.size())
+    if (rh::GameObject* g = particles[which].get()) g->setActive(true);
+}
+
+void PatternManager::ApplyLook(int index) {
+  rh::RenderSettings* settings = world().findObjectOfType<rh::RenderSettings>();
+  if (settings && static_cast<size_t>(index) < skyboxes.size() && skyboxes[static_cast<size_t>(index)])
+    settings->skybox = skyboxes[static_cast<size_t>(index)];
+  if (settings && static_cast<size_t>(index) < looks.size()) {
+    const Look& look = looks[static_cast<size_t>(index)];
+    settings->ambientLight = look.ambient;
+    settings->fogColor = look.fogColor;
+    settings->fogDensity = look.fogDensity;
+  }
+  for (const rh::ObjectRef& o : lights)
+    if (rh::GameObject* g = o.get()) g->setActive(false);
+  if (static_cast<size_t>(index) < lights.size())
+    if (rh::GameObject* g = lights[static_cast<size_t>(index)].get()) {
+      g->setActive(true);
+      if (settings)
+        if (auto* sun = g->getComponentInChildren<rh::Light>()) settings->sun = sun;
+    }
+}
