@@ -73,6 +73,15 @@ TEST_F(EndlessScene, StartsOnTheThirdPatternWithTheRestParkedAndTheModeOn) {
   for (size_t i = 0; i < m.lights.size(); ++i) EXPECT_EQ(m.lights[i]->activeSelf(), i == 2) << i;
 }
 
+TEST_F(EndlessScene, ANumberedLevelChosenAfterwardsIsPlayedAsItself) {
+  load();
+  registerLevelScenes(world);
+  ASSERT_TRUE(world.loadScene("Level2"));
+  world.tick(kFrame);
+  EXPECT_FALSE(GlobalVariables::isEndlessMode);
+  EXPECT_EQ(PatternManager::Instance(), nullptr);
+}
+
 TEST_F(EndlessScene, EachNextPatternStartsWhereTheOneInHandEndsAndIsNeverOneInUse) {
   PatternManager& m = load();
   rh::Random::seed(7);
