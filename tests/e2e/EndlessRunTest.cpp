@@ -24,7 +24,11 @@ TEST(EndlessRun, TwentyMinutesPassFifteenPatternsPayingEachStationOnceWithMemory
   const auto trace = e2e::tempDir() / "endless.jsonl";
   const e2e::Run run = e2e::runGame("--headless --scene FreeMode-Unlimited --autopilot --dt 0.0333333 --seconds 1200 "
                                     "--trace-every 30 --prefs " + prefs.string(),
-                                    trace.string());
+                                    trace.string(),
+                                    // Under the address sanitizer freed memory is held back in a
+                                    // quarantine that grows with the run: memory the game has let go
+                                    // of must count as let go.
+                                    "ASAN_OPTIONS=detect_leaks=1:quarantine_size_mb=0");
   ASSERT_EQ(run.exitCode, 0) << run.output.substr(0, 4000);
   ASSERT_FALSE(run.trace.empty());
   EXPECT_EQ(run.output.find("[error]"), std::string::npos) << run.output.substr(0, 4000);
