@@ -1,6 +1,7 @@
 #include "play/CrossingTraffic.h"
 
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -50,7 +51,8 @@ uint32_t seedOf(const std::string& text) {
 CrossingTraffic::Built CrossingTraffic::build(rh::World& world, const LevelDefinition& level, const TrackSideBuilder& side,
                                               const LevelMaterials& materials) {
   Built built;
-  rh::Noise noise(seedOf(level.file) ^ level.scenery.seed);
+  // From the file's name, not its path: the same level moves the same wherever the game is installed.
+  rh::Noise noise(seedOf(std::filesystem::path(level.file).filename().string()) ^ level.scenery.seed);
   CarLooks looks;
   const auto arm = std::make_shared<const rh::MeshData>(scenery::barrierArm(kArmLength));
   GameObject* barriers = nullptr;
