@@ -47,6 +47,15 @@ rh::ExtrusionProfile railProfile(float x) {
   return p;
 }
 
+// The rail as a far camera sees it, a fifth of a pixel wide: the head's top
+// and the sloping sides down to the foot, in three faces instead of seven.
+rh::ExtrusionProfile farRailProfile(float x) {
+  rh::ExtrusionProfile p;
+  for (Vec2 q : {Vec2(-0.075f, -0.15f), Vec2(-0.036f, 0.f), Vec2(0.036f, 0.f), Vec2(0.075f, -0.15f)})
+    p.points.push_back({q.x + x, q.y});
+  return p;
+}
+
 rh::ExtrusionProfile ballastProfile() {
   rh::ExtrusionProfile p;
   p.points = {{-3.4f, -1.25f}, {-1.8f, -0.24f}, {1.8f, -0.24f}, {3.4f, -1.25f}};
@@ -241,7 +250,11 @@ void TrackBuilder::bed(MeshBins& bins, const std::vector<PathPoint>& path, float
   rh::ExtrusionOptions opt;
   opt.metresPerTextureRepeat = 4;
   bins.addWorld(rh::extrude(onBridge ? deckProfile() : ballastProfile(), path, opt), materials_.painted);
-  for (float x : {-kHalfGauge, kHalfGauge}) bins.addWorld(rh::extrude(railProfile(x), path, opt), materials_.steel);
+  constexpr float kFarRails = 300.f;
+  for (float x : {-kHalfGauge, kHalfGauge}) {
+    bins.addWorld(rh::extrude(railProfile(x), path, opt), materials_.steel, 0, 1, {0, kFarRails});
+    bins.addWorld(rh::extrude(farRailProfile(x), path, opt), materials_.steel, 0, 1, {kFarRails});
+  }
   // Sleepers lie under the rail feet, half sunk in the ballast.
   // Only the top and the long sides show above the ballast.
   MeshData sleeper = mesh::box({2.5f, 0.16f, 0.24f}, {0.42f, 0.36f, 0.3f, 1}, mesh::kBoxTop | mesh::kBoxFront | mesh::kBoxBack);
