@@ -116,18 +116,60 @@ Terrain::Terrain(const LevelDefinition& level) : level_(level) {
   reference_.resize(static_cast<size_t>(cacheW_ * cacheH_));
   nearestCoarse_.resize(reference_.size());
   nearestDistance_.resize(reference_.size());
+  // The coarse samples in square buckets, searched ring by ring outwards
+  // until no nearer one can be left: a look through all of them for every
+  // cache point grew with the square of the line's length. The same sample
+  // wins as with the full look (the first of equals).
+  constexpr float kBucket = 256.f;
+  const int bx0 = static_cast<int>(std::floor(minX_ / kBucket)), bz0 = static_cast<int>(std::floor(minZ_ / kBucket));
+  const int bw = static_cast<int>(std::floor(maxX_ / kBucket)) - bx0 + 1;
+  const int bh = static_cast<int>(std::floor(maxZ_ / kBucket)) - bz0 + 1;
+  std::vector<std::vector<int>> buckets(static_cast<size_t>(bw * bh));
+  for (size_t k = 0; k < coarse_.size(); ++k) {
+    const int bx = static_cast<int>(std::floor(coarse_[k].position.x / kBucket)) - bx0;
+    const int bz = static_cast<int>(std::floor(coarse_[k].position.z / kBucket)) - bz0;
+    buckets[static_cast<size_t>(bz * bw + bx)].push_back(static_cast<int>(k));
+  }
   for (int j = 0; j < cacheH_; ++j)
     for (int i = 0; i < cacheW_; ++i) {
       const float x = cacheX0_ + kCacheStep * static_cast<float>(i), z = cacheZ0_ + kCacheStep * static_cast<float>(j);
-      reference_[static_cast<size_t>(j * cacheW_ + i)] = computeReference(x, z);
       float best = 1e18f;
       int bestIndex = 0;
-      for (size_t k = 0; k < coarse_.size(); ++k) {
-        const float dx = coarse_[k].position.x - x, dz = coarse_[k].position.z - z;
-        if (dx * dx + dz * dz < best) best = dx * dx + dz * dz, bestIndex = static_cast<int>(k);
+      bool found = false;
+      const int cx = static_cast<int>(std::floor(x / kBucket)) - bx0, cz = static_cast<int>(std::floor(z / kBucket)) - bz0;
+      auto visit = [&](int bx, int bz) {
+        if (bx < 0 || bz < 0 || bx >= bw || bz >= bh) return;
+        for (int k : buckets[static_cast<size_t>(bz * bw + bx)]) {
+          const float dx = coarse_[static_cast<size_t>(k)].position.x - x, dz = coarse_[static_cast<size_t>(k)].position.z - z;
+          const float d = dx * dx + dz * dz;
+          if (d < best || (d == best && k < bestIndex)) best = d, bestIndex = k, found = true;
+        }
+      };
+      visit(cx, cz);
+      for (int r = 1;; ++r) {
+        // Every sample of ring r lies outside the square of the rings inside it,
+        // whose nearest side is this far from the point.
+        const float inside = std::min({x - static_cast<float>(bx0 + cx - r + 1) * kBucket,
+                                       static_cast<float>(bx0 + cx + r) * kBucket - x,
+                                       z - static_cast<float>(bz0 + cz - r + 1) * kBucket,
+                                       static_cast<float>(bz0 + cz + r) * kBucket - z});
+        if (found && inside * inside > best) break;
+        if (cx - r < 0 && cz - r < 0 && cx + r >= bw && cz + r >= bh) break;  // past every bucket
+        for (int bx = cx - r; bx <= cx + r; ++bx) {
+          visit(bx, cz - r);
+          visit(bx, cz + r);
+        }
+        for (int bz = cz - r + 1; bz <= cz + r - 1; ++bz) {
+          visit(cx - r, bz);
+          visit(cx + r, bz);
+        }
       }
       nearestCoarse_[static_cast<size_t>(j * cacheW_ + i)] = bestIndex;
       nearestDistance_[static_cast<size_t>(j * cacheW_ + i)] = std::sqrt(best);
+      // The smooth height weighs every coarse sample; where no land is cut
+      // (beyond the margin, and the cells that reach into it) nothing reads it.
+      reference_[static_cast<size_t>(j * cacheW_ + i)] =
+          std::sqrt(best) <= kMargin + 4 * kCacheStep ? computeReference(x, z) : meanY_;
     }
   for (const BridgePlace& b : level.bridges) {
     const rh::RailPoint mid = level.track.pointAt((b.from + b.to) / 2);
