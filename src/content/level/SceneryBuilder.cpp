@@ -139,7 +139,11 @@ void SceneryBuilder::village(MeshBins& bins, Vec2 centre, float heading, Vec2 si
         style.depth = rng_.range(9.f, 12.f);
       }
       const float facing = heading + (side > 0 ? -90.f : 90.f) + rng_.range(-4.f, 4.f);
-      bins.add(scenery::house(style), pose(Vec3(p.x, terrain_.height(p.x, p.y) - 0.3f, p.y), facing), materials_.painted);
+      // Past this a window is a pixel or so: one face of it shows the same.
+      constexpr float kFarHouses = 600.f;
+      const rh::Mat4 where = pose(Vec3(p.x, terrain_.height(p.x, p.y) - 0.3f, p.y), facing);
+      bins.add(scenery::house(style), where, materials_.painted, 0, {}, {0, kFarHouses});
+      bins.add(scenery::house(style, true), where, materials_.painted, 0, {}, {kFarHouses});
       // Garden trees behind the houses.
       if (rng_.unit() < (city ? 0.3f : 0.7f)) {
         const Vec2 t = p + rotate(Vec2(static_cast<float>(side) * 11.f, rng_.range(-4.f, 4.f)), heading);

@@ -63,13 +63,16 @@ MeshData gableRoof(float width, float length, float rise, float overhang, Color 
   return m;
 }
 
-void windows(MeshData& m, float width, float depth, float y, float height, int perSide, Color glass, Color frame) {
-  // Dark panes a hand's breadth proud of the long walls, with light sills.
+void windows(MeshData& m, float width, float depth, float y, float height, int perSide, Color glass, Color frame,
+             bool far = false) {
+  // Dark panes a hand's breadth proud of the long walls, with light sills;
+  // from afar only the pane's outer face, and no sill a tenth of a pixel high.
   for (float side : {-1.f, 1.f})
     for (int i = 0; i < perSide; ++i) {
       const float z = -depth / 2 + depth * (static_cast<float>(i) + 0.5f) / static_cast<float>(perSide);
-      place(m, mesh::box({0.08f, height, 1.0f}, glass), {side * (width / 2 + 0.03f), y + height / 2, z});
-      place(m, mesh::box({0.16f, 0.1f, 1.2f}, frame), {side * (width / 2 + 0.06f), y - 0.05f, z});
+      const unsigned faces = far ? (side > 0 ? mesh::kBoxRight : mesh::kBoxLeft) : mesh::kBoxAllFaces;
+      place(m, mesh::box({0.08f, height, 1.0f}, glass, faces), {side * (width / 2 + 0.03f), y + height / 2, z});
+      if (!far) place(m, mesh::box({0.16f, 0.1f, 1.2f}, frame), {side * (width / 2 + 0.06f), y - 0.05f, z});
     }
 }
 
@@ -148,7 +151,7 @@ MeshData bush(float size, rh::Noise& v) {
   return m;
 }
 
-MeshData house(const HouseStyle& s) {
+MeshData house(const HouseStyle& s, bool far) {
   MeshData m;
   const float wallHeight = s.height * static_cast<float>(s.floors);
   MeshData walls = mesh::box({s.width, wallHeight, s.depth}, s.walls);
@@ -163,7 +166,7 @@ MeshData house(const HouseStyle& s) {
   MeshData panes;
   for (int f = 0; f < s.floors; ++f)
     windows(panes, s.depth, s.width, s.height * static_cast<float>(f) + 1.3f, 1.3f,
-            std::max(2, static_cast<int>(s.width / 3.2f)), glass, frame);
+            std::max(2, static_cast<int>(s.width / 3.2f)), glass, frame, far);
   place(m, panes, {0, 0, 0}, 90);
   // Front door and chimney.
   place(m, mesh::box({1.1f, 2.1f, 0.1f}, Color{0.38f, 0.22f, 0.14f, 1}), {s.width * 0.2f, 1.05f, s.depth / 2 + 0.04f});

@@ -27,7 +27,9 @@ struct HouseStyle {
   float width = 9, depth = 7, height = 5.5f;  // walls; the roof rises above
   int floors = 1;
 };
-rh::MeshData house(const HouseStyle& style);
+// `far`: the same house as a camera some hundreds of metres off sees it, each
+// window one face (a block of flats has hundreds of them).
+rh::MeshData house(const HouseStyle& style, bool far = false);
 HouseStyle randomHouse(rh::Noise& variant);
 rh::MeshData barn(rh::Noise& variant);
 rh::MeshData silo(rh::Noise& variant);

@@ -7,6 +7,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <array>
 #include <unordered_set>
 
 #include "platform/engine/Log.h"
@@ -820,6 +823,7 @@ void GlSceneRenderer::setCulling(bool on) {
 
 void GlSceneRenderer::drawSky(const Camera& camera, float aspect, const Material& sky, const LightSet& lights,
                               const RenderSettings& settings) {
+  if (getenv("RH_NOSKY")) return;
   sky_.use();
   current_ = nullptr;
   sky_.set("uFog", settings.fog ? 1 : 0);
@@ -975,6 +979,23 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   bool drawSkyHere = sky && camera.clearMode == ClearMode::Sky;
   bool mirrored = false;
   groupInstances(firstTransparent);
+  static int dumpFrame = 0;
+  if (getenv("RH_DUMP") && ++dumpFrame == atoi(getenv("RH_DUMP"))) {
+    std::map<std::string, std::array<double, 3>> byName;
+    for (size_t i = 0; i < items_.size(); ++i) {
+      const DrawItem& d = items_[i];
+      std::string name;
+      size_t tris = 0;
+      if (d.geometry) { name = d.geometry->gameObject().name(); tris = d.geometry->triangleCount(); }
+      else if (d.renderer) { name = d.renderer->gameObject().name(); tris = d.renderer->mesh ? d.renderer->mesh->indices.size() / 3 : 0; }
+      else if (d.batch) { name = "batch"; tris = d.batch->triangleCount(); }
+      const int band = d.distance < 150 ? 0 : d.distance < 300 ? 150 : d.distance < 600 ? 300 : 600;
+      std::string key = name.substr(0, name.find('_')) + (d.material ? "/" + d.material->name : "") + "@" + std::to_string(band);
+      auto& e = byName[key];
+      e[0] += 1; e[1] += static_cast<double>(tris); e[2] = std::max(e[2], static_cast<double>(d.distance));
+    }
+    for (auto& [k, e] : byName) fprintf(stderr, "DRAW %-40s n=%4.0f tris=%7.0f far=%6.0f\n", k.c_str(), e[0], e[1], e[2]);
+  }
   for (size_t i = 0; i < items_.size(); ++i) {
     const DrawItem& d = items_[i];
     if (groupOf_[i] == -2) continue;  // drawn with the nearest of its kind
@@ -999,6 +1020,8 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     }
     if (!g || g->indexCount == 0) continue;
     const Material& m = *d.material;
+    if (const char* far = getenv("RH_SKIPFAR"); far && d.distance > atof(far)) continue;
+    if (const char* skip = getenv("RH_SKIPMAT"); skip && (m.name == skip || std::string(skip) == "*")) continue;
     const unsigned texture = g->format.uvs ? textureOf(m) : 0;
     Variant v;
     v.worldSpace = d.batch != nullptr;
@@ -1036,6 +1059,11 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       stats_.triangles += static_cast<size_t>(g->indexCount / 3) * group->count;
     } else {
       glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
+      if (getenv("RH_DOUBLE")) {
+        { Color c = m.color; c.r *= 1.0001f; s->program.set("uColor", c); }
+        glDrawElements(GL_TRIANGLES, 3, g->indexType, nullptr);
+        s->program.set("uColor", m.color);
+      }
       stats_.triangles += static_cast<size_t>(g->indexCount / 3);
     }
     ++stats_.drawCalls;

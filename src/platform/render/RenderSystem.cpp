@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/assets/Bitmap.h"
 #include "platform/assets/PngFile.h"
@@ -107,10 +108,10 @@ void RenderSystem::onDraw(World& world) {
       sceneRenderer_->draw(scene_, Vec2(static_cast<float>(viewWidth), static_cast<float>(viewHeight)));
       view_->copyTo(frameBuffer, width, height, true);
       glViewport(0, 0, width, height);
-    } else {
+    } else if (!getenv("RH_NOSCENE")) {
       sceneRenderer_->draw(scene_, size);
     }
-    uiRenderer_->draw(UiSystem::drawList(world, size), size);
+    if (!getenv("RH_NOUI")) uiRenderer_->draw(UiSystem::drawList(world, size), size);
     // Copying the frame to a window nobody sees would make the driver finish
     // every frame before the next one starts; screenshots read the frame
     // buffer either way.
