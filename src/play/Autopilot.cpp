@@ -22,6 +22,7 @@
 #include "play/LevelData.h"
 #include "play/LevelLayout.h"
 #include "train/TrainMovementScript.h"
+#include "train/TrainSignalController.h"
 #include "train/TrainSignalHandler.h"
 
 namespace {
@@ -153,17 +154,26 @@ void Autopilot::locateEngine() {
     // The signals along the line, each by the place it stands at (its
     // handler rides the volume where the driver comes in sight of it).
     signals_.clear();
-    for (TrainSignalHandler* h : world().findObjectsOfType<TrainSignalHandler>(true)) {
-      const rh::Vec3 q = h->gameObject().transform().position() - origin;
-      float at = 0, nearest = 1e30f;
+    auto placeOf = [&](const rh::Component& c, SignalSeen seen) {
+      const rh::Vec3 q = c.gameObject().transform().position() - origin;
+      float nearest = 1e30f;
       for (const SignalPlace& s : level_->signals) {
         const float d = glm::length(track.pointAt(s.at - s.alert).position - q);
-        if (d < nearest) nearest = d, at = s.at;
+        if (d < nearest) nearest = d, seen.at = s.at;
       }
-      if (nearest < 40) signals_.push_back({at, h});
-    }
+      if (nearest < 40) signals_.push_back(seen);
+    };
+    for (TrainSignalHandler* h : world().findObjectsOfType<TrainSignalHandler>(true)) placeOf(*h, {.handler = h});
+    for (TrainSignalController* c : world().findObjectsOfType<TrainSignalController>(true)) placeOf(*c, {.semaphore = c});
   }
   located_ = true;
+}
+
+bool Autopilot::SignalSeen::red() const {
+  if (const TrainSignalHandler* h = handler.get()) return h->mCurrentSignal == e_TRAIN_SIGNAL::Red;
+  // A semaphore stands at danger until its time is up.
+  if (const TrainSignalController* c = semaphore.get()) return c->mCurrentSignal != e_TRAIN_SIGNAL::Green;
+  return false;
 }
 
 float Autopilot::stopPointOf(size_t station) const {
@@ -197,9 +207,8 @@ float Autopilot::targetAt(float v) const {
   }
   // A red signal in sight: to a stand before it, until it shows green.
   for (const SignalSeen& s : signals_) {
-    const TrainSignalHandler* handler = s.handler.get();
-    if (!handler || s.at < trackAt - 5 || s.at > trackAt + sightDistance) continue;
-    if (handler->mCurrentSignal != e_TRAIN_SIGNAL::Red || s.givenUp) continue;
+    if (s.at < trackAt - 5 || s.at > trackAt + sightDistance) continue;
+    if (!s.red() || s.givenUp) continue;
     const float d = s.at - kSignalStand - trackAt;
     if (d <= kStopReached) return 0;
     keep(s.at - kSignalStand, 0);

@@ -23,6 +23,7 @@
 #include "platform/engine/Handle.h"
 #include "platform/engine/Math.h"
 
+class TrainSignalController;
 class TrainSignalHandler;
 
 class Autopilot : public rh::Component {
@@ -84,8 +85,10 @@ class Autopilot : public rh::Component {
 
   struct SignalSeen {
     float at = 0;
-    rh::Ref<TrainSignalHandler> handler;
+    rh::Ref<TrainSignalHandler> handler;      // a lit signal,
+    rh::Ref<TrainSignalController> semaphore;  // or a semaphore that clears on its own time
     bool givenUp = false;  // it stayed red; the train went on past it
+    bool red() const;
   };
   std::vector<SignalSeen> signals_;
   LevelDefinitionPtr level_;

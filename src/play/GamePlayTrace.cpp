@@ -14,7 +14,9 @@
 #include "play/LevelEnabler.h"
 #include "platform/engine/World.h"
 #include "train/TrainCollisionHandler.h"
+#include "train/TrainSignalController.h"
 #include "train/TrainSignalHandler.h"
+#include "train/TriggerPropertiesForTrain.h"
 #include "train/TrainMovementScript.h"
 #include "train/PatternManager.h"
 
@@ -81,10 +83,15 @@ void registerGamePlayVariables() {
     };
     return count(t.transform());
   });
-  // Every signal's aspect, in the level's order.
+  // Every signal's aspect, in the level's order: each rides its alert volume,
+  // lit signals and semaphores alike.
   addTrain("SignalAspects", [](const TrainMovementScript& t) {
     nlohmann::json aspects = nlohmann::json::array();
-    for (const TrainSignalHandler* s : t.world().findObjectsOfType<TrainSignalHandler>()) aspects.push_back(enumName(s->mCurrentSignal));
+    for (const TriggerPropertiesForTrain* v : t.world().findObjectsOfType<TriggerPropertiesForTrain>()) {
+      if (v->mTriggerState != eTRIGGER_STATE::TrainSignalAlert) continue;
+      if (const auto* s = v->getComponent<TrainSignalHandler>()) aspects.push_back(enumName(s->mCurrentSignal));
+      if (const auto* s = v->getComponent<TrainSignalController>()) aspects.push_back(enumName(s->mCurrentSignal));
+    }
     return aspects;
   });
   addLevel("TrainDirection", [] { return LevelEnabler::TrainDirection; });

@@ -20,6 +20,7 @@
 #include "train/TrackChangeHandler.h"
 #include "train/TrackChangerIndicator.h"
 #include "train/TrainAIEnableOnTrigger.h"
+#include "train/TrainSignalController.h"
 #include "train/TrainSignalHandler.h"
 #include "train/TrainStaticCamera.h"
 #include "train/TrainStationTransform.h"
@@ -219,6 +220,20 @@ void TrackVolumes::build(rh::World& world, const LevelDefinition& level, const L
     const SignalPlace& s = level.signals[i];
     GameObject& alert = place.mark("SignalAlert" + num(i), s.at - s.alert, Kind::TrainSignalAlert);
     GameObject& passed = place.mark("SignalPassed" + num(i), s.at + 2, Kind::TrainSignalAlertExit);
+    if (s.semaphore()) {
+      // It stands at danger; the train's approach through the alert starts its count.
+      auto& semaphore = alert.addComponent<TrainSignalController>();
+      semaphore.mCurrentSignal = e_TRAIN_SIGNAL::Red;
+      semaphore.mf_TargetTime = s.timed;
+      semaphore.mb_IsEnableUpdate = false;
+      semaphore._trainAlertExitCollider = passed.getComponent<rh::BoxCollider>();
+      if (i < markers.signals.size()) {
+        const TrackSideBuilder::Markers::Signal& m = markers.signals[i];
+        semaphore.mg_signalIndicator = m.arm;
+        semaphore.SignalEffect = {m.redHalo, m.greenHalo};
+      }
+      continue;
+    }
     auto& signal = alert.addComponent<TrainSignalHandler>();
     signal.mCurrentSignal = s.startsGreen ? e_TRAIN_SIGNAL::Green : e_TRAIN_SIGNAL::Red;
     signal._trainAlertEntryCollider = alert.getComponent<rh::BoxCollider>();

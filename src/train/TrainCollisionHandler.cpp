@@ -18,6 +18,7 @@
 #include "train/OnTriggerFunctionalities.h"
 #include "train/TrainAIEnableOnTrigger.h"
 #include "train/TrainMovementScript.h"
+#include "train/TrainSignalController.h"
 #include "train/TrainSignalHandler.h"
 #include "train/TrainStaticCamera.h"
 #include "train/TrainStationTransform.h"
@@ -100,6 +101,8 @@ void TrainCollisionHandler::onTriggerEnter(rh::Collider& other) {
       break;
     case Kind::TrainSignalAlert:
       if (auto* signal = volume.getComponent<TrainSignalHandler>()) signal->SetSignalToRed();
+      // A semaphore on the alert volume starts counting down to clear.
+      if (auto* semaphore = volume.getComponent<TrainSignalController>()) semaphore->SetSignaltoRed();
       switchOffBox(volume);
       break;
     case Kind::TrainSignalAlertExit:

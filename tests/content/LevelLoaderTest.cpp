@@ -190,6 +190,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "HornTrigger, StationStopTrigger, AITrainSignalTrigger, NoTrigger, got \"Whistle\""},
         BrokenCase{"signal cleared by nobody", level(R"([{"straight": 900}])", ",\n  \"signals\": [{\"at\": 500, \"clearedBy\": 1, \"clearAt\": 600}]"),
                    "9: signals[0].clearedBy: names other train 1, but the level has 0"},
+        BrokenCase{"timed signal cleared by a train", level(R"([{"straight": 900}])", ",\n  \"signals\": [{\"at\": 500, \"timed\": 12, \"clearedBy\": 1, \"clearAt\": 600}]"),
+                   "9: signals[0].clearedBy: does not go with \"timed\": a timed semaphore stands at danger and clears by itself"},
+        BrokenCase{"timed signal that never counts", level(R"([{"straight": 900}])", ",\n  \"signals\": [{\"at\": 500, \"timed\": 0}]"),
+                   "9: signals[0].timed: must be at least 1, got 0"},
         BrokenCase{"camera far off", level(R"([{"straight": 900}])", ",\n  \"staticCameras\": [{\"at\": 100, \"mode\": \"OnPlaceView\", \"offset\": [0, 1e6, 0]}]"),
                    "9: staticCameras[0].offset: must have each of x, y and z within -1000 to 1000, got [0,1000000.0,0]"}),
     [](const ::testing::TestParamInfo<BrokenCase>& info) {

@@ -49,7 +49,9 @@ struct CrowdCrossingPlace {
 
 // A signal protects the stretch past it while another train uses it: it
 // turns red as the train runs into its alert volume (`alert` metres before
-// it) and green once the other train has reached its clearing point.
+// it) and green once the other train has reached its clearing point. A timed
+// one is a semaphore instead: it stands at danger, starts counting as the
+// train runs into its alert volume and clears by itself `timed` seconds later.
 struct SignalPlace {
   float at = 0;
   TrackSide side = TrackSide::Right;
@@ -57,6 +59,9 @@ struct SignalPlace {
   bool startsGreen = true;  // the aspect seen from afar
   int clearedBy = -1;       // index into otherTrains; -1: nothing clears it
   float clearAt = 0;        // where on that train's way it clears the signal
+  float timed = 0;          // seconds a semaphore counts before it clears; 0: not a semaphore
+
+  bool semaphore() const { return timed > 0; }
 };
 
 struct StationPlace {

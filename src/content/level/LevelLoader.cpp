@@ -280,7 +280,7 @@ class Reader {
       return c;
     });
     readList(root, "signals", level_.signals, [&](const DataReader& r) {
-      onlyKeys(r, {"at", "side", "alert", "aspect", "clearedBy", "clearAt"}, "a signal");
+      onlyKeys(r, {"at", "side", "alert", "aspect", "clearedBy", "clearAt", "timed"}, "a signal");
       SignalPlace s;
       s.at = along(r, "at");
       s.side = sideOf(r, "side", TrackSide::Right);
@@ -293,6 +293,13 @@ class Reader {
       if (r.has("clearedBy")) {
         s.clearedBy = r.integer("clearedBy", 1, 1000) - 1;
         s.clearAt = along(r, "clearAt");
+      }
+      if (r.has("timed")) {
+        s.timed = r.number("timed", 1.f, 600.f);
+        // A semaphore stands at danger from afar and clears on its own time.
+        s.startsGreen = false;
+        for (const char* field : {"aspect", "clearedBy", "clearAt"})
+          if (r.has(field)) r.fail(field, "does not go with \"timed\": a timed semaphore stands at danger and clears by itself");
       }
       return s;
     });

@@ -317,6 +317,38 @@ MeshData signalMast() {
   return m;
 }
 
+MeshData semaphorePost() {
+  MeshData m;
+  const Color white{0.9f, 0.9f, 0.88f, 1}, dark{0.16f, 0.16f, 0.17f, 1};
+  // A tapering white post on a dark foot, a finial on top, a ladder behind.
+  place(m, mesh::box({0.5f, 0.6f, 0.5f}, dark), {0, 0.3f, 0});
+  for (int i = 0; i < 4; ++i) {
+    const float w = 0.3f - 0.03f * static_cast<float>(i);
+    place(m, mesh::box({w, 1.6f, w}, white), {0, 0.6f + 0.8f + 1.6f * static_cast<float>(i), 0});
+  }
+  place(m, mesh::box({0.26f, 0.1f, 0.26f}, dark), {0, 7.05f, 0});
+  place(m, mesh::cylinder(0.09f, 0.4f, 8, true, dark), {0, 7.3f, 0});
+  for (float x : {-0.2f, 0.2f}) place(m, mesh::box({0.04f, 5.6f, 0.04f}, dark), {x, 3.2f, 0.32f});
+  for (float y = 0.8f; y < 6; y += 0.4f) place(m, mesh::box({0.4f, 0.03f, 0.03f}, dark), {0, y, 0.32f});
+  // The lamp that shines through the spectacle, and the pivot's bearing.
+  place(m, mesh::box({0.26f, 0.34f, 0.26f}, dark), {0, kSemaphorePivot.y - 0.5f, -0.2f});
+  place(m, mesh::box({0.12f, 0.12f, 0.1f}, dark), kSemaphorePivot);
+  return m;
+}
+
+MeshData semaphoreArm() {
+  MeshData m;
+  const Color red{0.78f, 0.08f, 0.06f, 1}, white{0.95f, 0.95f, 0.93f, 1}, dark{0.14f, 0.14f, 0.15f, 1};
+  // The blade, thin across the line of sight, with the white band near its end.
+  place(m, mesh::box({0.05f, 0.3f, 1.5f}, red), {0, 0, -1.0f});
+  place(m, mesh::box({0.06f, 0.31f, 0.16f}, white), {0, 0, -1.45f});
+  // The spectacle behind the pivot: a frame with a red and a green glass.
+  place(m, mesh::box({0.04f, 0.08f, 0.6f}, dark), {0, 0, 0.3f});
+  place(m, mesh::box({0.05f, 0.26f, 0.26f}, red), {0, -0.18f, 0.22f});
+  place(m, mesh::box({0.05f, 0.26f, 0.26f}, Color{0.1f, 0.62f, 0.3f, 1}), {0, -0.18f, 0.5f});
+  return m;
+}
+
 MeshData crossingSign() {
   MeshData m;
   const Color white{0.96f, 0.96f, 0.94f, 1}, red{0.82f, 0.1f, 0.08f, 1};

@@ -41,6 +41,12 @@ rh::MeshData telegraphPole();
 rh::MeshData fencePost();
 rh::MeshData speedSign(int limit);
 rh::MeshData signalMast();
+// A semaphore's post, its arm's pivot kSemaphorePivot above the foot on the
+// post's -Z face; the arm itself turns about its +X there, its blade along -Z
+// (level at danger, straight up when clear) and its spectacle along +Z.
+inline constexpr rh::Vec3 kSemaphorePivot{0, 5.6f, -0.16f};
+rh::MeshData semaphorePost();
+rh::MeshData semaphoreArm();
 rh::MeshData crossingSign();
 // A barrier's post; its arm, pivoting on the post's top, reaches `length` along +Z.
 rh::MeshData barrierPost();

@@ -250,7 +250,8 @@ void TrackSideBuilder::signs(MeshBins& bins) const {
   }
   for (const SignalPlace& s : level_.signals) {
     const Spot spot = beside(s.at, sideSign(s.side) * 2.9f, -0.3f);
-    bins.add(scenery::signalMast(), pose(spot.position, spot.heading), materials_.painted);
+    bins.add(s.semaphore() ? scenery::semaphorePost() : scenery::signalMast(), pose(spot.position, spot.heading),
+             materials_.painted);
   }
 }
 
@@ -308,25 +309,39 @@ TrackSideBuilder::Markers TrackSideBuilder::buildMarkers(rh::World& world, rh::T
   MeshData glow;
   glow.append(mesh::cylinder(0.55f, 0.02f, 16, true), facing);
   auto haloMesh = std::make_shared<const MeshData>(glow);
+  auto armMesh = std::make_shared<const MeshData>(scenery::semaphoreArm());
   for (const SignalPlace& s : level_.signals) {
     const Spot spot = beside(s.at, sideSign(s.side) * 2.9f, -0.3f);
     rh::GameObject& signal = world.createObject("Signal" + std::to_string(++n), parent);
     signal.transform().setPositionAndRotation(spot.position, rh::quatFromEuler({0, spot.heading, 0}));
     Markers::Signal m;
     m.post = &signal;
-    for (const auto& [name, y, material, out] :
-         {std::tuple{"RedLamp", 5.05f, materials_.redGlow, &m.redLamp}, std::tuple{"GreenLamp", 4.25f, materials_.greenGlow, &m.greenLamp}}) {
-      rh::GameObject& l = world.createObject(name, &signal.transform());
-      l.transform().setLocalPosition({0, y, -0.2f});
-      l.addComponent<rh::MeshRenderer>(lensMesh, material);
-      *out = &l;
+    float redAt = 5.05f, greenAt = 4.25f;
+    if (s.semaphore()) {
+      // The arm reaches out over the line; its pivot's +Z points away from it.
+      rh::GameObject& pivot = world.createObject("ArmPivot", &signal.transform());
+      pivot.transform().setLocalPosition(scenery::kSemaphorePivot + Vec3(0, 0, -0.1f));
+      pivot.transform().setLocalRotation(rh::quatFromEuler({0, sideSign(s.side) * 90.f, 0}));
+      rh::GameObject& arm = world.createObject("Arm", &pivot.transform());
+      arm.addComponent<rh::MeshRenderer>(armMesh, materials_.painted);
+      m.arm = &arm;
+      // Both glows at the lamp behind the spectacle.
+      redAt = greenAt = scenery::kSemaphorePivot.y - 0.5f;
+    } else {
+      for (const auto& [name, y, material, out] :
+           {std::tuple{"RedLamp", redAt, materials_.redGlow, &m.redLamp}, std::tuple{"GreenLamp", greenAt, materials_.greenGlow, &m.greenLamp}}) {
+        rh::GameObject& l = world.createObject(name, &signal.transform());
+        l.transform().setLocalPosition({0, y, -0.2f});
+        l.addComponent<rh::MeshRenderer>(lensMesh, material);
+        *out = &l;
+      }
     }
     // A soft glow around a lamp that has just changed.
     for (const auto& [name, y, colour, out] :
-         {std::tuple{"RedHalo", 5.05f, Color{1.f, 0.2f, 0.1f, 0.4f}, &m.redHalo},
-          std::tuple{"GreenHalo", 4.25f, Color{0.3f, 1.f, 0.4f, 0.4f}, &m.greenHalo}}) {
+         {std::tuple{"RedHalo", redAt, Color{1.f, 0.2f, 0.1f, 0.4f}, &m.redHalo},
+          std::tuple{"GreenHalo", greenAt, Color{0.3f, 1.f, 0.4f, 0.4f}, &m.greenHalo}}) {
       rh::GameObject& h = world.createObject(name, &signal.transform());
-      h.transform().setLocalPosition({0, y, -0.26f});
+      h.transform().setLocalPosition({0, y, s.semaphore() ? -0.36f : -0.26f});
       auto& r = h.addComponent<rh::MeshRenderer>(haloMesh, materials_.halo);
       r.material().color = colour;
       *out = &h;

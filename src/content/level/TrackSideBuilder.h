@@ -29,12 +29,14 @@ class TrackSideBuilder {
   void plan();
   void build(MeshBins& bins) const;
   // Objects that later steps switch or look at: "Signal<n>" with its lamps
-  // "RedLamp" and "GreenLamp" and their halos "RedHalo" and "GreenHalo",
-  // "Station<n>" points, "StaticCamera<n>" points; in the level's order.
+  // "RedLamp" and "GreenLamp" (a semaphore: its "Arm" instead, on an
+  // "ArmPivot" whose +X runs along the line) and their halos "RedHalo" and
+  // "GreenHalo", "Station<n>" points, "StaticCamera<n>" points; in the level's order.
   struct Markers {
     struct Signal {
       rh::GameObject* post = nullptr;
       rh::GameObject *redLamp = nullptr, *greenLamp = nullptr, *redHalo = nullptr, *greenHalo = nullptr;
+      rh::GameObject* arm = nullptr;
     };
     std::vector<Signal> signals;
     std::vector<rh::GameObject*> stations, cameras;
