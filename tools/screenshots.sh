@@ -10,8 +10,8 @@
 # the lamps on (Level 13) and at its first platform with the platform lamps lit,
 # in town (Level 17), and along the line with the autopilot from a start moved
 # up the line: a limit board and the snow of Level 1, its switch's route
-# indicator, and Level 2's signal red as the other train comes and cleared once
-# it has passed.
+# indicator, Level 2's signal red as the other train comes and cleared once
+# it has passed, and Level 1's semaphore at danger and cleared by itself.
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -70,6 +70,8 @@ along hills level1-snow Level1 32
 along loop level1-switch Level1 21
 along hills level2-signal-red Level2 54
 along hills level2-signal-cleared Level2 54.8
+along loop level1-semaphore-danger Level1 31
+along loop level1-semaphore-clear Level1 35
 
 # The way in: the title, the menus, the trains, the levels and the loading page.
 shot title TitlePage 1 "0 log title"

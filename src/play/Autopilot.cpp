@@ -163,8 +163,16 @@ void Autopilot::locateEngine() {
       }
       if (nearest < 40) signals_.push_back(seen);
     };
-    for (TrainSignalHandler* h : world().findObjectsOfType<TrainSignalHandler>(true)) placeOf(*h, {.handler = h});
-    for (TrainSignalController* c : world().findObjectsOfType<TrainSignalController>(true)) placeOf(*c, {.semaphore = c});
+    for (TrainSignalHandler* h : world().findObjectsOfType<TrainSignalHandler>(true)) {
+      SignalSeen seen;
+      seen.handler = h;
+      placeOf(*h, seen);
+    }
+    for (TrainSignalController* c : world().findObjectsOfType<TrainSignalController>(true)) {
+      SignalSeen seen;
+      seen.semaphore = c;
+      placeOf(*c, seen);
+    }
   }
   located_ = true;
 }

@@ -6,6 +6,9 @@
 // into a side track. The trace is the oracle.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,6 +117,47 @@ TEST(TrackEvents, WaitingAtTheRedSignalForTheOtherTrainCostsNothing) {
   EXPECT_GT(engineZ(run.trace.back()), 1600) << "and then goes by it";
   EXPECT_EQ(run.trace.back()["mGameState"], "GamePlay");
   EXPECT_EQ(run.trace.back()["LevelFailedCameraView"], 0);
+}
+
+// Level 1's semaphore at 2780 m, from a start moved up the line to 2200 m:
+// it stands at danger, starts counting as the train comes through its alert
+// at 2630 m and clears by itself 20 s later. The autopilot waits for it; a
+// driver flat out runs past it at danger.
+e2e::Run level1FromTheHills(const std::string& name, const std::string& options, const std::vector<std::string>& script) {
+  const auto dir = e2e::tempDir();
+  std::ifstream in(std::string(RAILHEAD_SOURCE_DIR) + "/assets/levels/Level1.json");
+  std::string level((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string start = "\"train\": 115";
+  level.replace(level.find(start), start.size(), "\"train\": 2200");
+  const auto levelPath = dir / "Level1.json";
+  std::ofstream(levelPath) << level;
+  const auto scriptPath = dir / (name + ".txt");
+  std::ofstream lines(scriptPath);
+  lines << "0 prefs TutorialComplete int 1\n";
+  for (const std::string& l : script) lines << l << "\n";
+  lines.close();
+  return e2e::runGame("--headless --scene " + levelPath.string() + " --script " + scriptPath.string() + " " + options,
+                      (dir / (name + ".jsonl")).string());
+}
+
+TEST(TrackEvents, Level1sSemaphoreCostsTheDriverWhoWaitsNothingAndTheOneWhoRunsPastItOnce) {
+  const e2e::Run waited = level1FromTheHills("semaphore-wait", "--autopilot --seconds 70", {});
+  ASSERT_EQ(waited.exitCode, 0) << waited.output.substr(0, 4000);
+  const nlohmann::json* cleared = firstWhere(waited, [](const auto& r) { return r["SignalAspects"][0] == "Green"; });
+  ASSERT_TRUE(cleared) << "the semaphore never cleared";
+  EXPECT_EQ(turnsTo(waited, "SignalAspects", nlohmann::json::array({"Green"})), 1);
+  EXPECT_LT((*cleared)["m_fTrainSpeed"].get<double>(), 1) << "the train stands before it until it clears";
+  EXPECT_EQ(turnsTo(waited, "WarningText", "Signal broke"), 0);
+  EXPECT_GT(waited.trace.back()["m_fTrainSpeed"].get<double>(), 10) << "and goes on once it has";
+  for (const std::string& line : waited.logTexts()) EXPECT_EQ(line.find("stays red"), std::string::npos) << line;
+
+  const e2e::Run ran = level1FromTheHills("semaphore-run", "--seconds 45", {"2 slider Accelerometer 1"});
+  ASSERT_EQ(ran.exitCode, 0) << ran.output.substr(0, 4000);
+  EXPECT_EQ(turnsTo(ran, "WarningText", "Signal broke"), 1);
+  const nlohmann::json* broke = firstWhere(ran, [](const auto& r) { return r["WarningText"] == "Signal broke"; });
+  ASSERT_TRUE(broke);
+  EXPECT_EQ((*broke)["SignalAspects"][0], "Red") << "passed at danger";
+  EXPECT_EQ(ran.trace.back()["mGameState"], "GamePlay") << "the level goes on";
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(TimedSignal, ClearsOnTheFirstFrameBeyondItsTimeAndStopsCounting) {
   }
   ASSERT_EQ(sem.signal->mCurrentSignal, Aspect::Green);
   EXPECT_LE(counted, 100.f) << "not a frame early";
-  EXPECT_GT(counted + LevelTestScene::kFrame * 1.01f, 100.f) << "not a frame late";
+  EXPECT_GT(counted + TrackScene::kFrame * 1.01f, 100.f) << "not a frame late";
   EXPECT_FALSE(sem.signal->mb_IsEnableUpdate);
   EXPECT_EQ(sem.signal->mf_Timer, 0);
   EXPECT_FALSE(sem.passed->enabled()) << "passing it now costs nothing";
