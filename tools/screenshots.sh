@@ -11,7 +11,7 @@
 # in town (Level 17), and along the line with the autopilot from a start moved
 # up the line: a limit board and the snow of Level 1, its switch's route
 # indicator, Level 2's signal red as the other train comes and cleared once
-# it has passed, and Level 1's semaphore at danger and cleared by itself.
+# it has passed, and Level 1's semaphore at danger and cleared by itself; and a joint of the endless track seen from beside the line.
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -72,6 +72,9 @@ along hills level2-signal-red Level2 54
 along hills level2-signal-cleared Level2 54.8
 along loop level1-semaphore-danger Level1 31
 along loop level1-semaphore-clear Level1 35
+# The endless track from the lineside camera near the start pattern's end: the
+# train coming up to where the next pattern's track and land take over.
+dt=0.05 flags=--autopilot shot endless-joint FreeMode-Unlimited 73 "0 prefs TutorialComplete int 1"
 
 # The way in: the title, the menus, the trains, the levels and the loading page.
 shot title TitlePage 1 "0 log title"

@@ -18,6 +18,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/runner/App.h"
 #include "platform/ui/Slider.h"
+#include "train/PatternManager.h"
 #include "train/TrainMovementScript.h"
 
 namespace {
@@ -81,7 +82,9 @@ int runLevelBenchmark(rh::App& app) {
   if (!world.loadScene(scene)) return 1;
   const double buildSeconds = secondsSince(buildStart);
 
-  // Full throttle once driving starts, as a player pushing the lever would.
+  // Full throttle once driving starts, as a player pushing the lever would,
+  // unless the autopilot drives (the endless track wants its limits kept).
+  const bool fullThrottle = !app.options().autopilot;
   long frames = 0;
   double simTime = 0;
   int maxSpeed = 0;
@@ -89,15 +92,24 @@ int runLevelBenchmark(rh::App& app) {
   const rh::RenderSystem* render = rh::RenderSystem::of(world);
   double firstFrameAfterLaunch = -1;
   std::vector<double> frameSeconds;
+  std::vector<size_t> handOvers;  // frames of the endless track's pattern hand-overs
   frameSeconds.reserve(static_cast<size_t>(simulated / dt) + 1);
   const auto runStart = Clock::now();
   const double cpuStart = cpuSeconds(RUSAGE_SELF), mainCpuStart = cpuSeconds(RUSAGE_THREAD);
   while (simTime < simulated && !world.quitRequested()) {
-    if (GamePlayManager* gm = GamePlayManager::Instance())
+    if (GamePlayManager* gm = GamePlayManager::Instance(); gm && fullThrottle)
       if (rh::Slider* s = gm->_gAccelSlider.get()) s->setValue(s->maxValue);
+    const PatternManager* patterns = PatternManager::Instance();
+    const int placedBefore = patterns ? patterns->patternsPlaced : 0;
+    const int inUseBefore = patterns ? patterns->patternInUse() : 0;
     const auto frameStart = Clock::now();
     world.tick(dt);
     frameSeconds.push_back(secondsSince(frameStart));
+    // A hand-over is the frame that places the next pattern and resets it,
+    // and the frame the train comes onto a new pattern and its look is put up.
+    if (const PatternManager* after = PatternManager::Instance(); after && after == patterns)
+      if (after->patternsPlaced != placedBefore || after->patternInUse() != inUseBefore)
+        handOvers.push_back(frameSeconds.size() - 1);
     if (frames == 0) firstFrameAfterLaunch = secondsSinceLaunch();
     simTime += dt;
     ++frames;
@@ -125,6 +137,15 @@ int runLevelBenchmark(rh::App& app) {
     std::printf("frame time      p50 %.2f ms, p99 %.2f ms, worst %.2f ms (after the first second)\n",
                 percentile(steady, 0.5) * 1000.0, percentile(steady, 0.99) * 1000.0,
                 *std::max_element(steady.begin(), steady.end()) * 1000.0);
+  }
+  if (!handOvers.empty() && !steady.empty()) {
+    // The hand-over's frame and the one after it, where work it set going lands.
+    double slowest = 0;
+    for (const size_t f : handOvers)
+      for (size_t i = f; i < std::min(f + 2, frameSeconds.size()); ++i) slowest = std::max(slowest, frameSeconds[i]);
+    const double median = percentile(steady, 0.5);
+    std::printf("hand-overs      %zu, slowest frame of one %.2f ms, %.1fx the median\n", handOvers.size(),
+                slowest * 1000.0, median > 0 ? slowest / median : 0.0);
   }
   if (frames > 0)
     std::printf("CPU per frame   %.2f ms, %.2f ms of it on the main thread\n", cpu * 1000.0 / static_cast<double>(frames),
