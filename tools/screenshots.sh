@@ -11,7 +11,8 @@
 # in town (Level 17), and along the line with the autopilot from a start moved
 # up the line: a limit board and the snow of Level 1, its switch's route
 # indicator, Level 2's signal red as the other train comes and cleared once
-# it has passed, and Level 1's semaphore at danger and cleared by itself; and a joint of the endless track seen from beside the line.
+# it has passed, and Level 1's semaphore at danger and cleared by itself;
+# and a joint of the endless track seen from beside the line.
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
 cd "$(dirname "$0")/.."
