@@ -34,6 +34,8 @@ const char* kLine = R"({
   "_levelInfo": [{"_LevelNo": 9, "_LevelSec": 120, "_LevelStop": 1, "_LevelMinRewards": 100, "_LevelMaxRewards": 500}],
   "start": {"train": 115},
   "track": [{"straight": 2000}],
+  "viewpoints": [{"position": [20, 8, 60], "lookAt": [0, 2, 110]}, {"position": [-20, 8, 160], "lookAt": [0, 2, 110]},
+                 {"position": [5, 4, 30], "lookAt": [0, 2, 110]}],
   "scenery": {"trees": 0.1, "houses": 0, "fields": 0, "hills": 0, "poles": false},
   "stations": [{"name": "Test", "at": 110, "length": 170}]
 })";
