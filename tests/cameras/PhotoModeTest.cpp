@@ -66,8 +66,13 @@ class PhotoModeTest : public ::testing::Test {
     input.feedTouch(finger++, rh::TouchAction::Up, rect->x + rect->width / 2, rect->y + rect->height / 2);
     run(0.5f);
   }
-  void pauseAndOpen() {
+  // The train coasts while the pause pop-up comes in; the game freezes after.
+  void pause() {
     tap("PauseButton");
+    run(1);
+  }
+  void pauseAndOpen() {
+    pause();
     ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::Pause);
     tap("Photo");
     ASSERT_TRUE(photo() && photo()->isOpen());
@@ -120,7 +125,7 @@ class PhotoModeTest : public ::testing::Test {
 
 TEST_F(PhotoModeTest, OpensFromThePausePopUpWithTheGameFrozenAndDonePutsEverythingBack) {
   ASSERT_TRUE(camera);
-  tap("PauseButton");
+  pause();
   ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::Pause);
   const rh::Vec3 cameraBefore = cameraAt();
   const rh::Quat turnBefore = camera->transform().rotation();
@@ -160,6 +165,7 @@ TEST_F(PhotoModeTest, OneFingerOrbitsTheTrainAndTheSidesOfTheScreenAreLeftAlone)
   run(1);
   const float start = yaw();
   drag(500, 800);
+  run(2);  // the orbit eases on to where the finger left it
   const float turned = yaw();
   EXPECT_GT(std::abs(std::remainder(turned - start, 360.f)), 20.f) << "a drag across the middle turns the orbit";
   EXPECT_NEAR(glm::distance(cameraAt(), at("PhotoOrbitCentre")), 16.f, 0.1f) << "at the orbit's radius";
@@ -167,6 +173,7 @@ TEST_F(PhotoModeTest, OneFingerOrbitsTheTrainAndTheSidesOfTheScreenAreLeftAlone)
   const rh::Vec3 toCentre = glm::normalize(at("PhotoOrbitCentre") - cameraAt());
   EXPECT_GT(glm::dot(looks, toCentre), 0.999f) << "still looking at the train";
   drag(1000, 1260);  // the right quarter belongs to the buttons there
+  run(2);
   EXPECT_NEAR(std::remainder(yaw() - turned, 360.f), 0.f, 0.01f);
 }
 
