@@ -16,6 +16,7 @@
 #include "play/LevelBenchmark.h"
 #include "play/LevelCheck.h"
 #include "play/LevelScenes.h"
+#include "play/RaceDirector.h"
 #include "play/TrafficTrace.h"
 #include "play/TutorialTrace.h"
 
@@ -32,6 +33,7 @@ int main(int argc, char** argv) {
     registerGlobalVariables();
     registerGamePlayVariables();
     if (a.options().autopilot) Autopilot::registerVariables();
+    RaceDirector::registerVariables();
     registerTutorialVariables();
     registerTrafficVariables();
     rh::registerEngineDemo(a.world());

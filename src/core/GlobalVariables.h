@@ -36,6 +36,8 @@ class GlobalVariables {
   static inline int iTotalTrainsAvalaiable = 5;
   static inline int i_CurrentTrainSelected = 0;
   static inline int iMenuEnableIndex = 0;
+  // The route of the race the multiplayer page chose (1 to 3: its buttons "BTN_1".."BTN_3").
+  static inline int iRaceRoute = 1;
   static inline bool isSinglePlayerMode = false;
   static inline std::string loadScene = "FreeMode-Unlimited";
 

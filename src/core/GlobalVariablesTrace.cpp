@@ -86,6 +86,7 @@ void registerGlobalVariables() {
   addInt("iTotalTrainsAvalaiable", G::iTotalTrainsAvalaiable, false);
   addInt("i_CurrentTrainSelected", G::i_CurrentTrainSelected);
   addInt("iMenuEnableIndex", G::iMenuEnableIndex);
+  addInt("iRaceRoute", G::iRaceRoute);
   addBool("isSinglePlayerMode", G::isSinglePlayerMode);
   addString("loadScene", G::loadScene);
 }

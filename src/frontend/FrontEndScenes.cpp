@@ -468,32 +468,6 @@ void buildLevelSelection(rh::SceneBuild& b) {
     bindOne(ui, n, handler, RH_METHOD(LevelSelectionHandler, OnButtonClick));
 }
 
-// ---- multiplayer ------------------------------------------------------------------------------
-
-void buildMultiplayer(rh::SceneBuild& b) {
-  rh::World& w = b.world;
-  commonSystems(w);
-  createSoundController(w);
-  // The player stands on the platform by the chosen train and can look
-  // along it with a finger while the page says what is coming.
-  GameObject& set = ShowcaseSet::build(w, 1);
-  float nose = 0;
-  showcaseTrain(w, set, &nose);
-  auto& camera = mainCamera(w, "MultiplayerCamera");
-  camera.gameObject().transform().setPosition({6.2f, 3.1f, nose + 10});
-  auto& look = camera.gameObject().addComponent<MenuCameraSmoothFollow>();
-  look._tDriverView = &point(w, "PlatformView", &set.transform(), {6.2f, 3.1f, nose + 9}, {-1.5f, 3.1f, nose - 9});
-
-  GameObject& ui = w.createObject("MultiplayerUI");
-  if (!layout(w, &ui.transform(), "multiplayer")) return;
-  if (auto* back = part<rh::Button>(ui, "BTN_BACK"))
-    back->listen(rh::PointerEventType::Click, [&w](const rh::PointerEvent&) {
-      // Back to the mode page the player came from.
-      GlobalVariables::iMenuEnableIndex = UIHandler::kModeSelection;
-      w.loadScene("GameUI");
-    });
-}
-
 }  // namespace
 
 void registerFrontEndScenes(rh::World& world) {
@@ -502,5 +476,4 @@ void registerFrontEndScenes(rh::World& world) {
   world.registerScene("GameUI", buildMenu, checkLayouts({"menu"}, true));
   world.registerScene("TrainSelectionPage", buildTrainSelection, checkLayouts({"trainselection"}, true));
   world.registerScene("LevelSelectionPage", buildLevelSelection, checkLayouts({"levelselection"}));
-  world.registerScene("Multiplayer_Scenes", buildMultiplayer, checkLayouts({"multiplayer"}, true));
 }

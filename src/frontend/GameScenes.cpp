@@ -10,6 +10,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/engine/World.h"
 #include "play/LevelScenes.h"
+#include "play/RaceScene.h"
 
 void createPersistentObjects(rh::World& world, bool directStart) {
   world.createObject("GameManager").addComponent<GameManager>();
@@ -26,4 +27,5 @@ void registerGameScenes(rh::World& world, bool adsAllowed) {
   registerFrontEndScenes(world);
   registerLevelScenes(world);
   registerEndlessScene(world);
+  registerRaceScene(world);
 }

@@ -2,6 +2,7 @@
 
 #include "core/CoinBalance.h"
 #include "core/GameManager.h"
+#include "core/GlobalVariables.h"
 #include "frontend/UIHandler.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Singleton.h"
@@ -31,6 +32,8 @@ void MultiplayerSelectionHandler::OnClickComplete(const std::string& _click) {
     if (UIHandler* pages = UIHandler::Instance()) pages->RequestToEnableObject(UIHandler::kModeSelection);
   } else if (_click == "BTN_1" || _click == "BTN_2" || _click == "BTN_3") {
     rh::Log::info(_click);
+    // One race scene; the button picks its route.
+    GlobalVariables::iRaceRoute = _click.back() - '0';
     world().loadScene("Multiplayer_Scenes");
   }
 }

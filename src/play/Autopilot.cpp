@@ -21,6 +21,7 @@
 #include "play/GameTimerHandler.h"
 #include "play/LevelData.h"
 #include "play/LevelLayout.h"
+#include "play/RaceDirector.h"
 #include "train/TrainMovementScript.h"
 #include "train/TrainSignalController.h"
 #include "train/TrainSignalHandler.h"
@@ -313,6 +314,8 @@ void Autopilot::atStation() {
 void Autopilot::afterEnd(float dt) {
   liftAll();
   endTime_ += dt;
+  // In a race the run goes on until the other train is in too.
+  if (const RaceDirector* race = RaceDirector::Instance(); race && !race->decided()) endTime_ = 0;
   if (!result.empty() || endTime_ < kEndLinger) return;
   const GamePlayManager* director = GamePlayManager::Instance();
   const LevelData* data = LevelData::Instance();

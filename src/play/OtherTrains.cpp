@@ -47,11 +47,13 @@ rh::MeshData locomotive() {
 
 }  // namespace
 
+rh::MeshData OtherTrains::locomotiveMesh() { return locomotive(); }
+
 std::vector<AIWayPointMovement*> OtherTrains::build(rh::World& world, const LevelDefinition& level,
                                                     const LevelMaterials& materials) {
   std::vector<AIWayPointMovement*> movers;
   if (level.otherTrains.empty()) return movers;
-  const auto mesh = std::make_shared<const rh::MeshData>(locomotive());
+  const auto mesh = std::make_shared<const rh::MeshData>(locomotiveMesh());
   int n = 0;
   for (const OtherTrainPlace& t : level.otherTrains) {
     const std::string name = "OtherTrain" + std::to_string(++n);

@@ -11,6 +11,7 @@
 
 namespace rh {
 class World;
+struct MeshData;
 }
 class AIWayPointMovement;
 
@@ -19,6 +20,8 @@ class OtherTrains {
   static constexpr float kWaypointSpacing = 5;
   static constexpr const char* kTag = "Obstacle";
 
+  // The locomotive they run with, in its own livery.
+  static rh::MeshData locomotiveMesh();
   static std::vector<AIWayPointMovement*> build(rh::World& world, const LevelDefinition& level,
                                                 const LevelMaterials& materials);
 };
