@@ -15,6 +15,7 @@
 #include "platform/engine/Variables.h"
 #include "platform/engine/World.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "play/LevelLayout.h"
 #include "play/RaceRival.h"
@@ -79,7 +80,7 @@ void RaceDirector::onStart() {
   player.emplace(stopsOf(*level));
   other.emplace(stopsOf(*level));
   playerAt = level->trainStart;
-  if (rh::GameObject* panel = resultPanel.get()) panel->setActive(false);
+  if (rh::Canvas* panel = resultPanel.get()) panel->setEnabled(false);
 }
 
 void RaceDirector::locatePlayer() {
@@ -170,7 +171,7 @@ void RaceDirector::decide() {
   if (rh::Text* t = playerTimeText.get()) t->text = laneText("YOU", *player);
   if (rh::Text* t = rivalTimeText.get()) t->text = laneText("RIVAL", *other);
   if (rh::Text* t = bestTimeText.get()) t->text = "BEST  " + (best ? clockText(*best) : std::string("-"));
-  if (rh::GameObject* panel = resultPanel.get()) panel->setActive(true);
+  if (rh::Canvas* panel = resultPanel.get()) panel->setEnabled(true);
   char line[256];
   std::snprintf(line, sizeof line, "Race: route %d: you %.1f s + %.0f s%s, rival %.1f s + %.0f s%s: %s; best %.1f s", route,
                 player->time(), player->penalty(), player->retired() ? " (did not finish)" : "", other->time(),

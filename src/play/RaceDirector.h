@@ -19,6 +19,7 @@
 
 class RaceRival;
 namespace rh {
+class Canvas;
 class Preferences;
 class Text;
 }  // namespace rh
@@ -40,7 +41,7 @@ class RaceDirector : public rh::Component {
   int route = 1;
   rh::Ref<RaceRival> rival;
   rh::Ref<rh::Text> statusText;  // the gap to the rival, on the HUD
-  rh::ObjectRef resultPanel;     // shown once the race is decided
+  rh::Ref<rh::Canvas> resultPanel;  // shown once the race is decided
   rh::Ref<rh::Text> resultTitle, playerTimeText, rivalTimeText, bestTimeText;
 
   // ---- the race ------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "play/LevelBuilder.h"
 #include "play/LevelLayout.h"
@@ -88,7 +89,7 @@ void buildRace(rh::World& w, const LevelDefinitionPtr& level, int route) {
   director.route = route;
   director.rival = &rival;
   director.statusText = part<rh::Text>(ui, "RaceStatusText");
-  director.resultPanel = named(ui, "RaceResult");
+  director.resultPanel = part<rh::Canvas>(ui, "RaceResult");
   director.resultTitle = part<rh::Text>(ui, "RaceResultTitleLabel");
   director.playerTimeText = part<rh::Text>(ui, "RacePlayerTime");
   director.rivalTimeText = part<rh::Text>(ui, "RaceRivalTime");
