@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -73,6 +74,28 @@ void RaceDirector::registerVariables() {
     return rival ? rival->at : 0.f;
   });
   add("race.winner", [](const RaceDirector& r) { return r.winner; });
+  // A script can send the rival through a station without stopping.
+  rh::Variables::global().add(
+      "race.rivalSkips",
+      [] {
+        const RaceDirector* r = Instance();
+        const RaceRival* rival = r ? r->rival.get() : nullptr;
+        return rival ? nlohmann::json(rival->skipStop) : nlohmann::json();
+      },
+      [](const std::string& text) -> std::optional<std::string> {
+        RaceDirector* r = Instance();
+        RaceRival* rival = r ? r->rival.get() : nullptr;
+        if (!rival) return std::string("no race is being run");
+        try {
+          size_t used = 0;
+          const int n = std::stoi(text, &used);
+          if (used != text.size()) throw std::invalid_argument(text);
+          rival->skipStop = n;
+        } catch (const std::exception&) {
+          return "'" + text + "' is not a whole number";
+        }
+        return std::nullopt;
+      });
 }
 
 void RaceDirector::onStart() {

@@ -33,7 +33,8 @@ class RaceDirector : public rh::Component {
   static std::string bestKey(int route);
   // The best time kept for `route`, seconds; none before the first finish.
   static std::optional<float> bestTime(const rh::Preferences& prefs, int route);
-  // Its trace values: "race.clock", ".player", ".rival", ".winner".
+  // Its trace values: "race.clock", ".player", ".rival", ".winner", and
+  // ".rivalSkips" (settable: a station the rival runs through).
   static void registerVariables();
 
   // ---- settings -----------------------------------------------------------------

@@ -168,6 +168,8 @@ TEST_F(FrontEnd, TheEndlessButtonLoadsTrainSelectionAfterItsPauseAndMultiplayerI
     page<MultiplayerSelectionHandler>()->OnClickComplete(button);
     run(0.05f);
     EXPECT_EQ(world.activeSceneName(), "Multiplayer_Scenes") << button;
+    // The one race scene, on the route of the button.
+    EXPECT_EQ(G::iRaceRoute, button[4] - '0') << button;
   }
 }
 
