@@ -5,7 +5,7 @@
 // best time for the route stays in the progress file from run to run.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 #include <string>
 
 #include "e2e/RunGame.h"
@@ -23,12 +23,16 @@ struct Result {
 
 // The race's result line; route 0 when there was none.
 Result resultOf(const std::string& output) {
-  static const std::regex line(
-      R"(Race: route (\d): you ([0-9.]+) s \+ ([0-9.]+) s, rival ([0-9.]+) s \+ ([0-9.]+) s: (\w+); best ([0-9.]+) s)");
-  std::smatch m;
   Result r;
-  if (!std::regex_search(output, m, line)) return r;
-  r = {std::stoi(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), std::stod(m[5]), std::stod(m[7]), m[6]};
+  for (size_t at = output.find("Race: route "); at != std::string::npos; at = output.find("Race: route ", at + 1)) {
+    char winner[16] = {};
+    Result c;
+    if (std::sscanf(output.c_str() + at, "Race: route %d: you %lf s + %lf s, rival %lf s + %lf s: %15[a-z]; best %lf s",
+                    &c.route, &c.you, &c.yourPenalty, &c.rival, &c.rivalPenalty, winner, &c.best) == 7) {
+      c.winner = winner;
+      return c;
+    }
+  }
   return r;
 }
 
