@@ -26,6 +26,25 @@ Vec2 rotate(Vec2 v, float degrees) {
   return {v.x * std::cos(a) + v.y * std::sin(a), -v.x * std::sin(a) + v.y * std::cos(a)};
 }
 
+// What each part of the land draws its chances from: a stream of its own, from
+// the level's seed and the part's place in the plan (or its spot on the tree
+// grid), so a part comes out the same whichever others are built with it and
+// one that lies outside the areas asked for can be passed over unmade.
+enum class Stream : uint64_t { Town = 1, Farm, Item, Fence, Tree };
+
+rh::Noise streamOf(uint64_t seed, Stream kind, int64_t a, int64_t b = 0) {
+  rh::Noise mix(seed ^ (static_cast<uint64_t>(kind) << 56));
+  uint64_t h = (static_cast<uint64_t>(mix.nextBits()) << 32) | mix.nextBits();
+  h ^= static_cast<uint64_t>(a) * 0xD6E8FEB86659FD93ull;
+  h = (h ^ (h >> 32)) * 0x9E3779B97F4A7C15ull;
+  h ^= static_cast<uint64_t>(b) * 0xA0761D6478BD642Full;
+  return rh::Noise(h ^ (h >> 29));
+}
+
+// A stream of its own for a part whose making draws an unknown number of
+// chances: the parent moves on by one draw whether the part is made or not.
+rh::Noise fork(rh::Noise& parent) { return rh::Noise((static_cast<uint64_t>(parent.nextBits()) << 32) | parent.nextBits()); }
+
 const Color kFieldColours[] = {{0.82f, 0.72f, 0.38f, 1}, {0.46f, 0.6f, 0.26f, 1}, {0.52f, 0.4f, 0.27f, 1},
                                {0.9f, 0.84f, 0.28f, 1},  {0.62f, 0.66f, 0.3f, 1}, {0.74f, 0.64f, 0.36f, 1}};
 
@@ -112,7 +131,7 @@ void SceneryBuilder::plan() {
   }
 }
 
-void SceneryBuilder::village(MeshBins& bins, Vec2 centre, float heading, Vec2 size, int houses) {
+void SceneryBuilder::village(MeshBins& bins, rh::Noise rng, Vec2 centre, float heading, Vec2 size, int houses) {
   // Houses along a lane through the middle, facing it.
   std::vector<rh::PathPoint> lane;
   for (float x = -size.x / 2 - 30; x <= size.x / 2 + 30.1f; x += 8.f) {
@@ -128,53 +147,66 @@ void SceneryBuilder::village(MeshBins& bins, Vec2 centre, float heading, Vec2 si
   for (int side = -1; side <= 1; side += 2)
     for (int i = 0; i < perSide; ++i) {
       const float along = -size.x / 2 + size.x * (static_cast<float>(i) + 0.5f) / static_cast<float>(perSide);
-      const float across = static_cast<float>(side) * rng_.range(11.f, 16.f);
-      const Vec2 p = centre + rotate(Vec2(across, along + rng_.range(-2.f, 2.f)), heading);
+      rh::Noise lot = fork(rng);
+      const float across = static_cast<float>(side) * lot.range(11.f, 16.f);
+      const Vec2 p = centre + rotate(Vec2(across, along + lot.range(-2.f, 2.f)), heading);
+      if (!bins.wantsBetween(Vec3(p.x - 20.f, 0, p.y - 20.f), Vec3(p.x + 20.f, 0, p.y + 20.f))) continue;
       if (terrain_.nearest(p.x, p.y).distance < 14.f) continue;
-      scenery::HouseStyle style = scenery::randomHouse(rng_);
+      scenery::HouseStyle style = scenery::randomHouse(lot);
       if (city) {
         // Blocks of flats, three to six floors.
-        style.floors = 3 + static_cast<int>(rng_.nextBits() % 4);
-        style.width = rng_.range(12.f, 18.f);
-        style.depth = rng_.range(9.f, 12.f);
+        style.floors = 3 + static_cast<int>(lot.nextBits() % 4);
+        style.width = lot.range(12.f, 18.f);
+        style.depth = lot.range(9.f, 12.f);
       }
-      const float facing = heading + (side > 0 ? -90.f : 90.f) + rng_.range(-4.f, 4.f);
+      const float facing = heading + (side > 0 ? -90.f : 90.f) + lot.range(-4.f, 4.f);
       // Past this a window is a pixel or so: one face of it shows the same.
       constexpr float kFarHouses = 600.f;
-      const rh::Mat4 where = pose(Vec3(p.x, terrain_.height(p.x, p.y) - 0.3f, p.y), facing);
-      bins.add(scenery::house(style), where, materials_.painted, 0, {}, {0, kFarHouses});
-      bins.add(scenery::house(style, true), where, materials_.painted, 0, {}, {kFarHouses});
+      const Vec3 at{p.x, terrain_.height(p.x, p.y) - 0.3f, p.y};
+      if (bins.wants(at)) {
+        const rh::Mat4 where = pose(at, facing);
+        bins.add(scenery::house(style), where, materials_.painted, 0, {}, {0, kFarHouses});
+        bins.add(scenery::house(style, true), where, materials_.painted, 0, {}, {kFarHouses});
+      }
       // Garden trees behind the houses.
-      if (rng_.unit() < (city ? 0.3f : 0.7f)) {
-        const Vec2 t = p + rotate(Vec2(static_cast<float>(side) * 11.f, rng_.range(-4.f, 4.f)), heading);
-        plant(bins, Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), false, rng_.range(6.f, 9.f));
+      if (lot.unit() < (city ? 0.3f : 0.7f)) {
+        const Vec2 t = p + rotate(Vec2(static_cast<float>(side) * 11.f, lot.range(-4.f, 4.f)), heading);
+        plant(bins, lot, Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), false, lot.range(6.f, 9.f));
       }
     }
   // A church at one end of the larger villages.
   if (houses >= 8) {
     const Vec2 p = centre + rotate(Vec2(-22.f, size.x / 2 + 18.f), heading);
-    bins.add(scenery::church(), pose(Vec3(p.x, terrain_.height(p.x, p.y) - 0.3f, p.y), heading + 90.f), materials_.painted);
+    const Vec3 at{p.x, terrain_.height(p.x, p.y) - 0.3f, p.y};
+    if (bins.wants(at)) bins.add(scenery::church(), pose(at, heading + 90.f), materials_.painted);
   }
 }
 
-void SceneryBuilder::farm(MeshBins& bins, Vec2 at, float heading) {
+void SceneryBuilder::farm(MeshBins& bins, rh::Noise rng, Vec2 at, float heading) {
+  // The claim stands whether or not the farm's area is built: the trees around it keep clear of it either way.
   if (!free(at, 18.f)) return;
   claim(at, 22.f);
-  const float y = terrain_.height(at.x, at.y) - 0.3f;
-  bins.add(scenery::house(scenery::randomHouse(rng_)), pose(Vec3(at.x, y, at.y), heading + 90.f), materials_.painted);
+  if (!bins.wantsBetween(Vec3(at.x - 40.f, 0, at.y - 40.f), Vec3(at.x + 40.f, 0, at.y + 40.f))) return;
+  const Vec3 home{at.x, terrain_.height(at.x, at.y) - 0.3f, at.y};
+  const scenery::HouseStyle style = scenery::randomHouse(rng);
+  if (bins.wants(home)) bins.add(scenery::house(style), pose(home, heading + 90.f), materials_.painted);
   const Vec2 b = at + rotate(Vec2(16.f, 6.f), heading);
-  bins.add(scenery::barn(rng_), pose(Vec3(b.x, terrain_.height(b.x, b.y) - 0.3f, b.y), heading), materials_.painted);
-  if (rng_.unit() < 0.6f) {
+  const Vec3 barn{b.x, terrain_.height(b.x, b.y) - 0.3f, b.y};
+  rh::Noise barnLooks = fork(rng);
+  if (bins.wants(barn)) bins.add(scenery::barn(barnLooks), pose(barn, heading), materials_.painted);
+  rh::Noise siloLooks = fork(rng);
+  if (rng.unit() < 0.6f) {
     const Vec2 s = at + rotate(Vec2(26.f, -6.f), heading);
-    bins.add(scenery::silo(rng_), pose(Vec3(s.x, terrain_.height(s.x, s.y) - 0.3f, s.y), 0), materials_.painted);
+    const Vec3 silo{s.x, terrain_.height(s.x, s.y) - 0.3f, s.y};
+    if (bins.wants(silo)) bins.add(scenery::silo(siloLooks), pose(silo, 0), materials_.painted);
   }
   for (int i = 0; i < 3; ++i) {
-    const Vec2 t = at + rotate(Vec2(rng_.range(-14.f, -6.f), rng_.range(-12.f, 12.f)), heading);
-    plant(bins, Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), false, rng_.range(7.f, 11.f));
+    const Vec2 t = at + rotate(Vec2(rng.range(-14.f, -6.f), rng.range(-12.f, 12.f)), heading);
+    plant(bins, rng, Vec3(t.x, terrain_.height(t.x, t.y) - 0.2f, t.y), false, rng.range(7.f, 11.f));
   }
 }
 
-void SceneryBuilder::item(MeshBins& bins, const SceneryItem& it) {
+void SceneryBuilder::item(MeshBins& bins, rh::Noise rng, const SceneryItem& it) {
   Vec3 pos;
   float heading = it.heading;
   if (it.at) {
@@ -187,20 +219,23 @@ void SceneryBuilder::item(MeshBins& bins, const SceneryItem& it) {
   }
   pos.y -= 0.3f;
   const auto& t = it.type;
+  static const char* const kBuilt[] = {"house", "barn", "silo", "church", "windmill", "tree", "pine"};
+  // Fields, ponds and towns shape the ground instead.
+  if (std::none_of(std::begin(kBuilt), std::end(kBuilt), [&t](const char* k) { return t == k; })) return;
+  claim({pos.x, pos.z}, 10.f);
+  if (!bins.wants(pos)) return;
   MeshData m;
-  if (t == "house") m = scenery::house(scenery::randomHouse(rng_));
-  else if (t == "barn") m = scenery::barn(rng_);
-  else if (t == "silo") m = scenery::silo(rng_);
+  if (t == "house") m = scenery::house(scenery::randomHouse(rng));
+  else if (t == "barn") m = scenery::barn(rng);
+  else if (t == "silo") m = scenery::silo(rng);
   else if (t == "church") m = scenery::church();
   else if (t == "windmill") m = scenery::windmill();
-  else if (t == "tree") m = scenery::broadleaf(rng_.range(7.f, 11.f), rng_, level_.scenery.theme == "autumn");
-  else if (t == "pine") m = scenery::pine(rng_.range(10.f, 15.f), rng_);
-  else return;  // fields, ponds and towns shape the ground instead
-  claim({pos.x, pos.z}, 10.f);
+  else if (t == "tree") m = scenery::broadleaf(rng.range(7.f, 11.f), rng, level_.scenery.theme == "autumn");
+  else m = scenery::pine(rng.range(10.f, 15.f), rng);
   bins.add(m, pose(pos, heading), materials_.painted);
 }
 
-void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
+void SceneryBuilder::plant(MeshBins& bins, rh::Noise& rng, Vec3 at, bool pine, float height) {
   // The camera keeps to the line, so a tree this far from it is never seen
   // close; one nearer shows its detailed shape only to a camera close by.
   constexpr float kDistantTrees = 130.f;
@@ -209,11 +244,13 @@ void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
   constexpr float kFarTreesFrom = 560.f;
   // Past this the fog has all but swallowed a tree.
   constexpr float kTreesDrawn = 950.f;
+  const size_t kind = rng.nextBits();
+  const float turn = rng.range(0.f, 360.f);
+  const float shade = rng.range(0.88f, 1.08f);
+  const Color tint{shade, shade, shade * rng.range(0.94f, 1.04f), 1};
+  if (!bins.wants(at)) return;
   const bool distant = terrain_.nearest(at.x, at.z).distance > kDistantTrees;
-  const size_t kind = rng_.nextBits();
-  const rh::Mat4 where = pose(at, rng_.range(0.f, 360.f), height / (pine ? 12.f : 9.f));
-  const float shade = rng_.range(0.88f, 1.08f);
-  const Color tint{shade, shade, shade * rng_.range(0.94f, 1.04f), 1};
+  const rh::Mat4 where = pose(at, turn, height / (pine ? 12.f : 9.f));
   const std::vector<MeshData>& plain = pine ? distantPines_ : distantBroadleaves_;
   const std::vector<MeshData>& detailed = pine ? pines_ : broadleaves_;
   // Broadleaves keep their distant shape to the end: a crown of fewer faces
@@ -226,7 +263,6 @@ void SceneryBuilder::plant(MeshBins& bins, Vec3 at, bool pine, float height) {
     bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {kDetailedTreesDrawn, plainTo});
   }
   if (pine) bins.add(farPines_[kind % farPines_.size()], where, materials_.painted, 0, tint, {kFarTreesFrom, kTreesDrawn});
-  ++trees_;
 }
 
 void SceneryBuilder::trees(MeshBins& bins) {
@@ -243,9 +279,15 @@ void SceneryBuilder::trees(MeshBins& bins) {
   const bool autumn = s.theme == "autumn";
   const bool highland = s.theme == "hills" || s.theme == "mountains" || s.theme == "winter";
   const float pineShare = highland ? 0.65f : autumn ? 0.25f : 0.35f;
-  for (float z = minZ - reach; z < maxZ + reach; z += spacing)
-    for (float x = minX - reach; x < maxX + reach; x += spacing) {
-      const Vec2 p{x + rng_.range(-5.f, 5.f), z + rng_.range(-5.f, 5.f)};
+  const int cellsX = static_cast<int>(std::ceil((maxX - minX + 2 * reach) / spacing));
+  const int cellsZ = static_cast<int>(std::ceil((maxZ - minZ + 2 * reach) / spacing));
+  for (int iz = 0; iz < cellsZ; ++iz)
+    for (int ix = 0; ix < cellsX; ++ix) {
+      const float x = minX - reach + static_cast<float>(ix) * spacing, z = minZ - reach + static_cast<float>(iz) * spacing;
+      // A tree and the bush beside it stand within 9 m of the grid's spot.
+      if (!bins.wantsBetween(Vec3(x - 9.f, 0, z - 9.f), Vec3(x + 9.f, 0, z + 9.f))) continue;
+      rh::Noise rng = streamOf(level_.scenery.seed, Stream::Tree, ix, iz);
+      const Vec2 p{x + rng.range(-5.f, 5.f), z + rng.range(-5.f, 5.f)};
       if (!terrain_.withinSpan(p.y, 4.f)) continue;
       const Terrain::Near near = terrain_.nearest(p.x, p.y);
       if (near.distance > reach || near.distance < 14.f) continue;
@@ -254,7 +296,7 @@ void SceneryBuilder::trees(MeshBins& bins) {
       // thinning out with distance so the far land is not a solid carpet.
       float chance = wood > 0.6f ? 0.55f + (wood - 0.6f) * 1.5f : wood > 0.5f ? 0.12f : 0.035f;
       chance *= s.trees * (1.f - 0.7f * std::clamp((near.distance - 120.f) / 300.f, 0.f, 1.f));
-      if (rng_.unit() > chance) continue;
+      if (rng.unit() > chance) continue;
       if (inField(p, 4.f)) continue;
       bool onLot = false;
       for (const Lot& l : lots_) onLot = onLot || glm::length(p - l.centre) < l.radius * 0.8f;
@@ -267,12 +309,12 @@ void SceneryBuilder::trees(MeshBins& bins) {
       }
       if (wet) continue;
       const Vec3 at{p.x, h - 0.25f, p.y};
-      const bool pine = rng_.unit() < pineShare + (h - near.trackY > 12.f ? 0.25f : 0.f);
-      plant(bins, at, pine, pine ? rng_.range(9.f, 16.f) : rng_.range(7.f, 12.f));
-      if (wood > 0.6f && rng_.unit() < 0.3f) {
-        const Vec2 b = p + Vec2(rng_.range(-4.f, 4.f), rng_.range(-4.f, 4.f));
-        const MeshData& bush = bushes_[rng_.nextBits() % bushes_.size()];
-        bins.add(bush, pose(Vec3(b.x, terrain_.height(b.x, b.y) - 0.2f, b.y), rng_.range(0.f, 360.f), rng_.range(0.7f, 1.4f)),
+      const bool pine = rng.unit() < pineShare + (h - near.trackY > 12.f ? 0.25f : 0.f);
+      plant(bins, rng, at, pine, pine ? rng.range(9.f, 16.f) : rng.range(7.f, 12.f));
+      if (wood > 0.6f && rng.unit() < 0.3f) {
+        const Vec2 b = p + Vec2(rng.range(-4.f, 4.f), rng.range(-4.f, 4.f));
+        const MeshData& bush = bushes_[rng.nextBits() % bushes_.size()];
+        bins.add(bush, pose(Vec3(b.x, terrain_.height(b.x, b.y) - 0.2f, b.y), rng.range(0.f, 360.f), rng.range(0.7f, 1.4f)),
                  materials_.painted);
       }
     }
@@ -281,7 +323,12 @@ void SceneryBuilder::trees(MeshBins& bins) {
 void SceneryBuilder::fences(MeshBins& bins) {
   // A fence along the side of each field that faces the line, hedges on the others.
   const MeshData post = scenery::fencePost();
-  for (const Terrain::Field& f : fields_) {
+  for (size_t field = 0; field < fields_.size(); ++field) {
+    const Terrain::Field& f = fields_[field];
+    const float reach = std::max(f.halfSize.x, f.halfSize.y) + 3.f;
+    if (!bins.wantsBetween(Vec3(f.centre.x - reach, 0, f.centre.y - reach), Vec3(f.centre.x + reach, 0, f.centre.y + reach)))
+      continue;
+    rh::Noise rng = streamOf(level_.scenery.seed, Stream::Fence, static_cast<int64_t>(field));
     for (int edge = 0; edge < 4; ++edge) {
       const bool alongX = edge < 2;
       const float sign = edge % 2 ? 1.f : -1.f;
@@ -291,16 +338,20 @@ void SceneryBuilder::fences(MeshBins& bins) {
       const bool facesLine = terrain_.nearest(centreWorld.x, centreWorld.y).distance <
                              terrain_.nearest(f.centre.x, f.centre.y).distance;
       for (float s = -len; s < len; s += facesLine ? 3.f : 5.f) {
+        // A hedge's bushes draw their chances whether or not they are made.
+        const bool bush = !facesLine && rng.unit() < 0.6f;
+        const size_t kind = rng.nextBits();
+        const float turn = rng.range(0.f, 360.f), size = rng.range(1.f, 1.6f);
+        if (!facesLine && !bush) continue;
         const Vec2 local = alongX ? Vec2(sign * f.halfSize.x, s) : Vec2(s, sign * f.halfSize.y);
         const Vec2 p = f.centre + rotate(local, f.heading);
+        if (!bins.wants(Vec3(p.x, 0, p.y))) continue;
         if (terrain_.nearest(p.x, p.y).distance < 8.f) continue;
         const Vec3 at{p.x, terrain_.height(p.x, p.y) - 0.1f, p.y};
-        if (facesLine) {
+        if (facesLine)
           bins.add(post, pose(at, f.heading + (alongX ? 0.f : 90.f)), materials_.painted, MeshBins::kSmallSceneryLayer);
-        } else if (rng_.unit() < 0.6f) {
-          bins.add(bushes_[rng_.nextBits() % bushes_.size()], pose(at, rng_.range(0.f, 360.f), rng_.range(1.f, 1.6f)),
-                   materials_.painted);
-        }
+        else
+          bins.add(bushes_[kind % bushes_.size()], pose(at, turn, size), materials_.painted);
       }
     }
   }
@@ -332,12 +383,17 @@ void SceneryBuilder::build(MeshBins& bins) {
           m.colors[v] = rh::Color::lerp(m.colors[v], snow, up);
         }
   }
-  for (const Town& t : towns_) village(bins, t.centre, t.heading, t.size, t.houses);
-  for (const Vec2& f : farms_) {
-    const Terrain::Near near = terrain_.nearest(f.x, f.y);
-    farm(bins, f, TrackLayout::headingOf(near.tangent));
+  const uint64_t seed = level_.scenery.seed;
+  for (size_t i = 0; i < towns_.size(); ++i) {
+    const Town& t = towns_[i];
+    village(bins, streamOf(seed, Stream::Town, static_cast<int64_t>(i)), t.centre, t.heading, t.size, t.houses);
   }
-  for (const SceneryItem& it : level_.scenery.placed) item(bins, it);
+  for (size_t i = 0; i < farms_.size(); ++i) {
+    const Terrain::Near near = terrain_.nearest(farms_[i].x, farms_[i].y);
+    farm(bins, streamOf(seed, Stream::Farm, static_cast<int64_t>(i)), farms_[i], TrackLayout::headingOf(near.tangent));
+  }
+  for (size_t i = 0; i < level_.scenery.placed.size(); ++i)
+    item(bins, streamOf(seed, Stream::Item, static_cast<int64_t>(i)), level_.scenery.placed[i]);
   fences(bins);
   trees(bins);
 }

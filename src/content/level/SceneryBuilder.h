@@ -18,9 +18,9 @@ class SceneryBuilder {
       : level_(level), terrain_(terrain), materials_(materials), rng_(level.scenery.seed) {}
 
   void plan();
+  // Only the parts in the areas the bins want are made; each comes out the
+  // same whichever others are built with it.
   void build(MeshBins& bins);
-
-  size_t treeCount() const { return trees_; }
 
  private:
   struct Lot {
@@ -35,19 +35,19 @@ class SceneryBuilder {
   bool free(rh::Vec2 p, float radius) const;
   void claim(rh::Vec2 p, float radius) { lots_.push_back({p, radius}); }
   bool inField(rh::Vec2 p, float margin) const;
-  void village(MeshBins& bins, rh::Vec2 centre, float heading, rh::Vec2 size, int houses);
-  void farm(MeshBins& bins, rh::Vec2 at, float heading);
-  void item(MeshBins& bins, const SceneryItem& item);
+  void village(MeshBins& bins, rh::Noise rng, rh::Vec2 centre, float heading, rh::Vec2 size, int houses);
+  void farm(MeshBins& bins, rh::Noise rng, rh::Vec2 at, float heading);
+  void item(MeshBins& bins, rh::Noise rng, const SceneryItem& item);
   void trees(MeshBins& bins);
   // A tree from a handful of shapes made once, sized, turned and tinted; the
   // cheaper shape of it where it stands far from the line.
-  void plant(MeshBins& bins, rh::Vec3 at, bool pine, float height);
+  void plant(MeshBins& bins, rh::Noise& rng, rh::Vec3 at, bool pine, float height);
   void fences(MeshBins& bins);
 
   const LevelDefinition& level_;
   Terrain& terrain_;
   const LevelMaterials& materials_;
-  rh::Noise rng_;
+  rh::Noise rng_;  // the plan's chances, and then the tree shapes'
   std::vector<Terrain::Field> fields_;
   std::vector<Lot> lots_;
   struct Town {
@@ -58,7 +58,6 @@ class SceneryBuilder {
   };
   std::vector<Town> towns_;
   std::vector<rh::Vec2> farms_;
-  size_t trees_ = 0;
   std::vector<rh::MeshData> pines_, broadleaves_, bushes_;
   std::vector<rh::MeshData> distantPines_, distantBroadleaves_;  // the same trees, made cheaper
   std::vector<rh::MeshData> farPines_;                           // and a pine cheaper still

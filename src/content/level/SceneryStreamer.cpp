@@ -59,6 +59,7 @@ size_t SceneryStreamer::buildNow(const std::vector<rh::Vec3>& around) {
   for (const rh::Vec3& at : around)
     for (MeshBins::Area a : scenery->areasNear(localEye(at), radius))
       if (!built_.count(a)) wanted.insert(a);
+  if (wanted.empty()) return 0;
   MeshBins bins = scenery->build([&wanted](MeshBins::Area a) { return wanted.count(a) > 0; }, 0);
   size_t pieces = 0;
   for (MeshBins::Area a : wanted) pieces += place(bins, a);

@@ -117,6 +117,9 @@ void TrackSideBuilder::build(MeshBins& bins) const {
 
 void TrackSideBuilder::stations(MeshBins& bins) const {
   for (const StationPlace& s : level_.stations) {
+    // Only a station in (or reaching into) an area being built is made.
+    const Vec3 middle = level_.track.pointAt(s.at).position, reach(s.length / 2 + 30.f, 0, s.length / 2 + 30.f);
+    if (!bins.wantsBetween(middle - reach, middle + reach)) continue;
     const float sign = sideSign(s.side);
     std::vector<PathPoint> path;
     for (float d = -s.length / 2; d < s.length / 2; d += 4.f) {
@@ -242,7 +245,7 @@ void TrackSideBuilder::signs(MeshBins& bins) const {
   for (const SpeedLimitPlace& l : level_.speedLimits) {
     if (l.at < 1) continue;
     const Spot spot = beside(l.at, 2.9f, -0.25f);
-    bins.add(scenery::speedSign(l.limit), pose(spot.position, spot.heading), materials_.painted, kSmallLayer);
+    if (bins.wants(spot.position)) bins.add(scenery::speedSign(l.limit), pose(spot.position, spot.heading), materials_.painted, kSmallLayer);
   }
   for (const HornZonePlace& z : level_.hornZones) {
     const Spot spot = beside(z.at, 2.9f, -0.25f);
@@ -263,6 +266,9 @@ void TrackSideBuilder::poles(MeshBins& bins) const {
       const Vec3 a = tops[i - 1], b = tops[i];
       const float span = glm::length(b - a);
       if (span > 70) continue;
+      // The span's wires go with the area its middle lies in.
+      const Vec3 middle = (a + b) * 0.5f;
+      if (!bins.wantsBetween(middle - Vec3(2, 0, 2), middle + Vec3(2, 0, 2))) continue;
       MeshData wire;
       const Vec3 dir = (b - a) / span;
       const Vec3 right = glm::normalize(glm::cross(rh::kUp, dir));
