@@ -1,5 +1,6 @@
 // Railhead: the game's entry point.
 #include <cstdio>
+#include <future>
 
 #include "ads/AdVerbs.h"
 #include "content/GameContent.h"
@@ -9,6 +10,8 @@
 #include "demo/UiDemo.h"
 #include "frontend/FrontEndBenchmark.h"
 #include "frontend/GameScenes.h"
+#include "platform/assets/AssetRegistry.h"
+#include "platform/assets/Bitmap.h"
 #include "platform/runner/App.h"
 #include "play/GamePlayTrace.h"
 #include "presentation/GizmoOverlay.h"
@@ -28,8 +31,14 @@ int main(int argc, char** argv) {
     return error.rfind("usage:", 0) == 0 ? 0 : 2;
   }
   rh::App app(*options);
-  app.setSetup([](rh::App& a) {
+  // The title's backdrop is the one picture that takes a while to paint: it is
+  // made while the window opens, so the title is drawn as soon as there is one.
+  std::future<void> titlePictures;
+  app.setSetup([&titlePictures](rh::App& a) {
     rh::registerGameContent();
+    const bool toTitle = a.options().scene.empty() || a.options().scene == kFirstScene;
+    if (toTitle && !a.options().headless && !a.options().checkLevels)
+      titlePictures = std::async(std::launch::async, [] { rh::SpriteRegistry::shared().get("TitleBackdrop"); });
     registerGlobalVariables();
     registerGamePlayVariables();
     if (a.options().autopilot) Autopilot::registerVariables();

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 namespace rh {
 
@@ -21,17 +23,34 @@ void SpritePainter::paint(const Shape::Bounds& bounds, const Paint& paint, Cover
   const int y0 = std::max(0, static_cast<int>(std::floor(bounds.min.y)) - 2);
   const int x1 = std::min(width_, static_cast<int>(std::ceil(bounds.max.x)) + 2);
   const int y1 = std::min(height_, static_cast<int>(std::ceil(bounds.max.y)) + 2);
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
-      const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
-      const float cov = coverage(p);
-      if (cov <= 0.f) continue;
-      const Color c = paint.at(p);
-      const float a = std::clamp(c.a, 0.f, 1.f) * cov;
-      Vec4& dst = pixels_[static_cast<size_t>(y) * width_ + x];
-      dst = Vec4(c.r * a, c.g * a, c.b * a, a) + dst * (1.f - a);
+  auto rows = [&](int from, int to) {
+    for (int y = from; y < to; ++y) {
+      for (int x = x0; x < x1; ++x) {
+        const Vec2 p(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+        const float cov = coverage(p);
+        if (cov <= 0.f) continue;
+        const Color c = paint.at(p);
+        const float a = std::clamp(c.a, 0.f, 1.f) * cov;
+        Vec4& dst = pixels_[static_cast<size_t>(y) * width_ + x];
+        dst = Vec4(c.r * a, c.g * a, c.b * a, a) + dst * (1.f - a);
+      }
     }
+  };
+  // A large picture's big shapes (a backdrop's sky and hills) are most of its
+  // making: their rows are painted on several cores at once. Each pixel is
+  // still painted in the same order, so the picture is the same.
+  const long area = static_cast<long>(std::max(0, x1 - x0)) * std::max(0, y1 - y0);
+  const int workers = area >= kParallelArea ? std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 8) : 1;
+  if (workers == 1) {
+    rows(y0, y1);
+    return;
   }
+  std::vector<std::thread> pool;
+  const int band = (y1 - y0 + workers - 1) / workers;
+  for (int w = 1; w < workers; ++w)
+    if (y0 + w * band < y1) pool.emplace_back(rows, y0 + w * band, std::min(y1, y0 + (w + 1) * band));
+  rows(y0, std::min(y1, y0 + band));
+  for (std::thread& t : pool) t.join();
 }
 
 void SpritePainter::fill(const Shape& shape, const Paint& paint) {

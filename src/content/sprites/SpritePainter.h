@@ -32,6 +32,9 @@ class SpritePainter {
   template <class Coverage>
   void paint(const Shape::Bounds& bounds, const Paint& paint, Coverage&& coverage);
 
+  // Shapes covering at least this many pixels are painted on several threads.
+  static constexpr long kParallelArea = 40000;
+
   int width_, height_;
   std::vector<Vec4> pixels_;  // premultiplied RGBA
 };
