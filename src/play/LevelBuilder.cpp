@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
+#include <vector>
 
 #include "audio/GameSounds.h"
 #include "audio/SoundController.h"
@@ -152,6 +154,8 @@ struct Work {
   float farClip = 1600.f;
   std::shared_ptr<const LevelScenery> scenery;
   SceneryStreamer* streamer = nullptr;  // on the scene's "Scenery", which lives as long as the build
+  std::set<MeshBins::Area> firstAreas;  // what the first frame shows, made before the scene has it
+  MeshBins firstMeshes;
   LevelBuilder::Stats stats;
   // The endless track: its patterns (the train starts on the one in levelPtr) and their manager.
   std::vector<LevelDefinitionPtr> patterns;
@@ -272,22 +276,26 @@ void LevelBuilder::build(rh::SceneBuild& b, const LevelDefinitionPtr& levelPtr, 
     work->farClip = farClipFor(level.environment);
   });
   // ---- the land, the line and what stands by it ------------------------------------
-  b.step([work] { work->scenery = std::make_shared<const LevelScenery>(work->levelPtr, work->materials); });
-  // What the first frame shows: around the train, then around the first view;
-  // the rest follows the camera once the level runs (with a window: a run that
+  // What the first frame shows: around the train and around the first view,
+  // made off the frame's thread (a loading page keeps moving meanwhile); the
+  // rest follows the camera once the level runs (with a window: a run that
   // draws nothing needs no land ahead).
-  b.step([&world, work] {
+  b.background([work] {
+    work->scenery = std::make_shared<const LevelScenery>(work->levelPtr, work->materials);
     const LevelDefinition& level = *work->levelPtr;
+    std::vector<Vec3> around = {level.track.pointAt(level.trainStart).position};
+    if (!level.viewpoints.empty()) around.push_back(level.viewpoints[0].position);
+    work->firstAreas = SceneryStreamer::areasAround(*work->scenery, work->farClip, around);
+    work->firstMeshes = SceneryStreamer::make(*work->scenery, work->firstAreas);
+  });
+  b.step([&world, work] {
     GameObject& sceneryRoot = world.createObject("Scenery");
     work->streamer = &sceneryRoot.addComponent<SceneryStreamer>();
     work->streamer->scenery = work->scenery;
     work->streamer->radius = work->farClip;
     work->streamer->followCamera = rh::RenderSystem::of(world) != nullptr;
-    work->stats.staticPieces = work->streamer->buildNow({level.track.pointAt(level.trainStart).position});
-  });
-  b.step([work] {
-    const LevelDefinition& level = *work->levelPtr;
-    if (!level.viewpoints.empty()) work->stats.staticPieces += work->streamer->buildNow({level.viewpoints[0].position});
+    work->stats.staticPieces = work->streamer->put(work->firstMeshes, work->firstAreas);
+    work->firstMeshes = {};
     work->stats.triangles = work->streamer->trianglesBuilt();
     work->stats.areas = work->streamer->areasBuilt();
   });

@@ -53,17 +53,34 @@ size_t SceneryStreamer::place(MeshBins& bins, MeshBins::Area area) {
   return pieces;
 }
 
+std::set<MeshBins::Area> SceneryStreamer::areasAround(const LevelScenery& scenery, float radius,
+                                                      const std::vector<rh::Vec3>& around) {
+  std::set<MeshBins::Area> out;
+  for (const rh::Vec3& at : around)
+    for (MeshBins::Area a : scenery.areasNear(at, radius)) out.insert(a);
+  return out;
+}
+
+MeshBins SceneryStreamer::make(const LevelScenery& scenery, const std::set<MeshBins::Area>& areas) {
+  if (areas.empty()) return {};
+  return scenery.build([&areas](MeshBins::Area a) { return areas.count(a) > 0; }, 0);
+}
+
+size_t SceneryStreamer::put(MeshBins& bins, const std::set<MeshBins::Area>& areas) {
+  size_t pieces = 0;
+  for (MeshBins::Area a : areas)
+    if (!built_.count(a)) pieces += place(bins, a);
+  return pieces;
+}
+
 size_t SceneryStreamer::buildNow(const std::vector<rh::Vec3>& around) {
   if (!scenery) return 0;
-  std::set<MeshBins::Area> wanted;
-  for (const rh::Vec3& at : around)
-    for (MeshBins::Area a : scenery->areasNear(localEye(at), radius))
-      if (!built_.count(a)) wanted.insert(a);
-  if (wanted.empty()) return 0;
-  MeshBins bins = scenery->build([&wanted](MeshBins::Area a) { return wanted.count(a) > 0; }, 0);
-  size_t pieces = 0;
-  for (MeshBins::Area a : wanted) pieces += place(bins, a);
-  return pieces;
+  std::vector<rh::Vec3> local;
+  for (const rh::Vec3& at : around) local.push_back(localEye(at));
+  std::set<MeshBins::Area> wanted = areasAround(*scenery, radius, local);
+  std::erase_if(wanted, [this](MeshBins::Area a) { return built_.count(a) > 0; });
+  MeshBins bins = make(*scenery, wanted);
+  return put(bins, wanted);
 }
 
 void SceneryStreamer::start(const std::vector<MeshBins::Area>& areas) {

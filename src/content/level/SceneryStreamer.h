@@ -9,6 +9,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "content/level/LevelScenery.h"
@@ -32,6 +33,12 @@ class SceneryStreamer : public rh::Component {
   // Builds and puts in the scene at once every area near any of `around`:
   // what the first frame shows. Returns the pieces of static geometry made.
   size_t buildNow(const std::vector<rh::Vec3>& around);
+  // The same in two halves: the areas near any of `around` (in the scenery's
+  // own frame) and their meshes, which touch nothing of the world (a loading page's frames go on while
+  // they are made elsewhere), then putting them in the scene.
+  static std::set<MeshBins::Area> areasAround(const LevelScenery& scenery, float radius, const std::vector<rh::Vec3>& around);
+  static MeshBins make(const LevelScenery& scenery, const std::set<MeshBins::Area>& areas);
+  size_t put(MeshBins& bins, const std::set<MeshBins::Area>& areas);
 
   void onUpdate() override;
   void onDestroy() override;

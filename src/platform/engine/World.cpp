@@ -1,6 +1,7 @@
 #include "platform/engine/World.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/engine/Log.h"
 
@@ -635,6 +636,7 @@ std::shared_ptr<const AsyncLoad> World::loadSceneAsync(const std::string& name) 
   asyncStepsTotal_ = 0;
   asyncStepsDone_ = 0;
   asyncSteps_.clear();
+  asyncBackground_ = {};
   return asyncLoad_;
 }
 
@@ -661,7 +663,7 @@ void World::buildScene(const std::string& name, bool async) {
   }
   beginBatch();
   scenes_.at(name)(build);
-  for (auto& step : build.steps) step();
+  for (auto& step : build.steps) step.work();
   activeScene_ = name;
   endBatch();
   for (auto& s : systems_) s->onSceneLoaded(*this, name);
@@ -689,6 +691,9 @@ void World::applySceneChange() {
     pendingLoad_ = false;
     if (asyncLoad_) {
       // A plain load wins over an unfinished asynchronous one.
+      // Its background work touches nothing of the world, but it finishes before the world goes on.
+      if (asyncBackground_.valid()) asyncBackground_.wait();
+      asyncBackground_ = {};
       unloadScene(false);
       for (GameObject* o : objects_) o->suspended_ = false;
       asyncLoad_->done_ = true;
@@ -705,9 +710,21 @@ void World::applySceneChange() {
     return;
   }
   if (asyncStepsDone_ < asyncStepsTotal_) {
-    buildingAsync_ = true;
-    asyncSteps_[asyncStepsDone_ - 1]();
-    buildingAsync_ = false;
+    SceneBuild::Step& step = asyncSteps_[asyncStepsDone_ - 1];
+    if (step.elsewhere) {
+      // Started this frame, looked at every frame after until it is done.
+      if (!asyncBackground_.valid()) {
+        asyncBackground_ = std::async(std::launch::async, std::move(step.work));
+        return;
+      }
+      if (asyncBackground_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+      std::future<void> done = std::move(asyncBackground_);
+      done.get();  // what it threw, thrown here
+    } else {
+      buildingAsync_ = true;
+      step.work();
+      buildingAsync_ = false;
+    }
     ++asyncStepsDone_;
     asyncLoad_->progress_ = 0.9f * static_cast<float>(asyncStepsDone_) / static_cast<float>(asyncStepsTotal_);
     return;

@@ -23,6 +23,7 @@
 // in the next frame's matching phase; components created this frame start next
 // frame.
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,10 +73,18 @@ class World;
 // page can show progress).
 class SceneBuild {
  public:
+  struct Step {
+    std::function<void()> work;
+    bool elsewhere = false;
+  };
   World& world;
   const std::string& sceneName;
-  void step(std::function<void()> fn) { steps.push_back(std::move(fn)); }
-  std::vector<std::function<void()>> steps;
+  void step(std::function<void()> fn) { steps.push_back({std::move(fn), false}); }
+  // Work that touches nothing of the world (making meshes from a level's
+  // data): an asynchronous load runs it on a thread of its own while the
+  // frames go on, and the next step waits for it; a plain load runs it in turn.
+  void background(std::function<void()> fn) { steps.push_back({std::move(fn), true}); }
+  std::vector<Step> steps;
 };
 using SceneBuilder = std::function<void(SceneBuild&)>;
 // Runs when a load is asked for, before anything is unloaded: an error message
@@ -322,7 +331,8 @@ class World {
   std::string pendingLoad_name_;
   bool pendingLoad_ = false;
   std::shared_ptr<AsyncLoad> asyncLoad_;
-  std::vector<std::function<void()>> asyncSteps_;
+  std::vector<SceneBuild::Step> asyncSteps_;
+  std::future<void> asyncBackground_;  // a background step of the asynchronous load, while it runs
   size_t asyncStepsDone_ = 0;
   size_t asyncStepsTotal_ = 0;
   bool buildingAsync_ = false;

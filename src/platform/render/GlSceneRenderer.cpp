@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <cstdio>
@@ -606,6 +607,21 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const M
 size_t GlSceneRenderer::uploadNewGeometry(const RenderScene& scene) {
   size_t n = 0;
   for (StaticGeometry* g : scene.allGeometry()) n += upload(*g) ? 1 : 0;
+  if (n) {
+    boundVao_ = 0;
+    glBindVertexArray(0);
+  }
+  return n;
+}
+
+size_t GlSceneRenderer::uploadAhead(const std::vector<StaticGeometry*>& pieces, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>(seconds));
+  size_t n = 0;
+  for (StaticGeometry* g : pieces) {
+    if (std::chrono::steady_clock::now() >= until) break;
+    n += upload(*g) ? 1 : 0;
+  }
   if (n) {
     boundVao_ = 0;
     glBindVertexArray(0);

@@ -47,6 +47,9 @@ class GlSceneRenderer {
   // Takes the static geometry new to the scene to the GPU, all of it, and
   // lets go of its arrays; the number of pieces it took.
   size_t uploadNewGeometry(const RenderScene& scene);
+  // The same for pieces of a scene still being built, for at most `seconds`:
+  // its first frame then has that much less to take. The pieces it took.
+  size_t uploadAhead(const std::vector<StaticGeometry*>& pieces, double seconds);
   // Every camera of the scene into the bound framebuffer of `size` pixels;
   // static geometry is drawn once uploadNewGeometry has taken it.
   void draw(const RenderScene& scene, Vec2 size);

@@ -86,6 +86,14 @@ void RenderSystem::onDraw(World& world) {
   }
   // The arrays the new geometry let go are handed back before the first
   // frame's shaders are compiled, which is when the driver needs the most.
+  // While a scene is built a step a frame its scenery goes to the GPU a few
+  // milliseconds a frame, under the loading page, instead of all in its first frame.
+  if (world.isLoading()) {
+    ahead_.clear();
+    for (StaticGeometry* g : world.componentsOfType<StaticGeometry>())
+      if (g->gameObject().isSuspended() && !g->isDestroyed()) ahead_.push_back(g);
+    sceneRenderer_->uploadAhead(ahead_, kUploadAheadSeconds);
+  }
   if (sceneRenderer_->uploadNewGeometry(scene_) > 0) {
     malloc_trim(0);
     scaler_.skipFrames(30);

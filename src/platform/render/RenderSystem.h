@@ -79,6 +79,8 @@ class RenderSystem final : public System {
   RenderSystem() = default;
   // Frames handed to the driver and not yet drawn, at most.
   static constexpr size_t kFramesInFlight = 1;
+  // What a loading frame may spend taking the next scene's scenery to the GPU.
+  static constexpr double kUploadAheadSeconds = 0.01;
   void throttle();
 
   std::unique_ptr<Window> window_;
@@ -89,6 +91,7 @@ class RenderSystem final : public System {
   std::unique_ptr<GlFrameTarget> target_;  // the frame, when it is kept or off screen
   std::unique_ptr<GlFrameTarget> view_;    // the 3D view, when it is drawn smaller
   RenderScene scene_;
+  std::vector<StaticGeometry*> ahead_;  // pieces of a scene being built, not yet on the GPU
   RenderScaler scaler_;
   bool keepFrames_ = false;
   std::chrono::steady_clock::time_point frameStart_{};

@@ -1,7 +1,11 @@
 // The frame, lifetimes and handles of the engine core.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -397,6 +401,39 @@ TEST_F(WorldTest, AsyncLoadShowsProgressAndSwapsWhenReady) {
   EXPECT_EQ(world.find("Loading"), nullptr);
   EXPECT_TRUE(world.find("Part3"));
   EXPECT_EQ(world.activeSceneName(), "Big");
+}
+
+// Work that touches nothing of the world runs on a thread of its own in an
+// asynchronous load: frames go on while it runs, and the step after it sees
+// what it made. A plain load runs it in turn.
+TEST_F(WorldTest, ABackgroundStepLetsTheFramesGoOnAndTheNextStepSeesItsWork) {
+  auto made = std::make_shared<std::atomic<int>>(0);
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  world.registerScene("Land", [made, release](SceneBuild& b) {
+    b.background([made, release] {
+      while (!release->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      *made = 42;
+    });
+    b.step([&w = b.world, made] { w.createObject("Land" + std::to_string(made->load())); });
+  });
+  make("Loading");
+  world.tick(0.01f);
+  auto op = world.loadSceneAsync("Land");
+  ASSERT_TRUE(op);
+  for (int i = 0; i < 10; ++i) world.tick(0.01f);
+  EXPECT_FALSE(op->isDone()) << "the load went on without its background work";
+  EXPECT_TRUE(world.find("Loading"));
+  *release = true;
+  for (int i = 0; i < 2000 && !op->isDone(); ++i) {
+    world.tick(0.01f);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(op->isDone());
+  EXPECT_TRUE(world.find("Land42"));
+
+  *made = 0;
+  ASSERT_TRUE(world.loadScene("Land"));
+  EXPECT_TRUE(world.find("Land42"));
 }
 
 }  // namespace
