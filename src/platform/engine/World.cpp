@@ -711,7 +711,7 @@ void World::applySceneChange() {
   }
   if (asyncStepsDone_ < asyncStepsTotal_) {
     SceneBuild::Step& step = asyncSteps_[asyncStepsDone_ - 1];
-    if (step.elsewhere) {
+    if (step.elsewhere && !backgroundWaits_) {
       // Started this frame, looked at every frame after until it is done.
       if (!asyncBackground_.valid()) {
         asyncBackground_ = std::async(std::launch::async, std::move(step.work));

@@ -202,6 +202,10 @@ class World {
   std::shared_ptr<const AsyncLoad> loadSceneAsync(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
   bool isLoading() const { return pendingLoad_ || asyncLoad_ != nullptr; }
+  // On, an asynchronous load runs a background step where it stands, in its
+  // frame: a run of fixed frames then loads in the same frames whatever the
+  // machine's speed. Off (as a played run has it), the frames go on meanwhile.
+  void setBackgroundWaits(bool waits) { backgroundWaits_ = waits; }
 
   // ---- services ---------------------------------------------------------------
   Preferences& prefs() { return *prefs_; }
@@ -336,6 +340,7 @@ class World {
   size_t asyncStepsDone_ = 0;
   size_t asyncStepsTotal_ = 0;
   bool buildingAsync_ = false;
+  bool backgroundWaits_ = false;
 
   std::unique_ptr<Preferences> prefs_;
   bool quit_ = false;

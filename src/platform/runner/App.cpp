@@ -141,6 +141,9 @@ int App::run() {
   // process ends up holding the high-water mark of every heap at once.
   mallopt(M_ARENA_MAX, 1);
   Random::seed(options_.seed);
+  // A run of fixed frames is repeatable: a scene it loads a step a frame is
+  // ready in the same frame every time. A benchmark keeps a player's timing.
+  world_.setBackgroundWaits(options_.fixedDt && !options_.bench);
   world_.setPreferences(openPreferences(options_.prefs));
   // Systems run in the order added: input is rolled before the interface reads it.
   Input& input = InputSystem::install(world_);

@@ -405,7 +405,7 @@ TEST_F(WorldTest, AsyncLoadShowsProgressAndSwapsWhenReady) {
 
 // Work that touches nothing of the world runs on a thread of its own in an
 // asynchronous load: frames go on while it runs, and the step after it sees
-// what it made. A plain load runs it in turn.
+// what it made. A plain load runs it in turn, and so does a run of fixed frames.
 TEST_F(WorldTest, ABackgroundStepLetsTheFramesGoOnAndTheNextStepSeesItsWork) {
   auto made = std::make_shared<std::atomic<int>>(0);
   auto release = std::make_shared<std::atomic<bool>>(false);
@@ -434,6 +434,14 @@ TEST_F(WorldTest, ABackgroundStepLetsTheFramesGoOnAndTheNextStepSeesItsWork) {
   *made = 0;
   ASSERT_TRUE(world.loadScene("Land"));
   EXPECT_TRUE(world.find("Land42"));
+
+  // A run of fixed frames waits for it where it stands: ready in the same frame every time.
+  world.setBackgroundWaits(true);
+  *made = 0;
+  op = world.loadSceneAsync("Land");
+  for (int i = 0; i < 4; ++i) world.tick(0.01f);
+  EXPECT_TRUE(op->isDone());
+  EXPECT_EQ(made->load(), 42);
 }
 
 }  // namespace
