@@ -102,11 +102,16 @@ void RenderSystem::onDraw(World& world) {
   // buffer of its own would have to wait for the whole frame to be drawn
   // before the driver could start on it.
   const bool direct = window_->isOnScreen() && !keepFrames_;
+  // There the driver also finishes each frame before it is shown, so a smaller
+  // view only waits a second time to be stretched: it gains no frames and its
+  // buffer is memory for nothing (ten megabytes more at the peak, reallocated
+  // at every step). The choice from the frame time is for frames off screen.
+  const bool fullView = direct && scaler_.automatic();
   const unsigned frameBuffer = direct ? 0 : (target_->begin(width, height) ? target_->framebuffer() : 0);
   if (direct || frameBuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
     glViewport(0, 0, width, height);
-    const float scale = scaler_.scale();
+    const float scale = fullView ? 1.f : scaler_.scale();
     const int viewWidth = std::max(1, static_cast<int>(std::lround(size.x * scale)));
     const int viewHeight = std::max(1, static_cast<int>(std::lround(size.y * scale)));
     if (scene_.cameras().empty()) {
@@ -127,7 +132,7 @@ void RenderSystem::onDraw(World& world) {
   }
   window_->swap();
   throttle();
-  if (scaler_.addFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count()))
+  if (!fullView && scaler_.addFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count()))
     Log::info("render scale " + std::to_string(static_cast<int>(std::lround(scaler_.scale() * 100))) + "%");
 
   const SceneDrawStats& s = sceneRenderer_->stats();
@@ -137,7 +142,7 @@ void RenderSystem::onDraw(World& world) {
   stats_.triangles = s.triangles;
   stats_.batches = s.batches;
   stats_.culled = s.culled;
-  stats_.renderScale = scaler_.scale();
+  stats_.renderScale = fullView ? 1.f : scaler_.scale();
 
   text_->endFrame();
   if (stats_.frames % 120 == 0) {
