@@ -9,11 +9,22 @@
 # with the length of a level. Prints one Markdown table.
 #   tools/bench.sh [BUILD_DIR]            (default: build-bench, a release build)
 # RAILHEAD_BENCH_SECONDS shortens the drive; RAILHEAD_BENCH_LEVELS picks levels.
+#
+#   tools/bench.sh levels [BUILD_DIR]
+# drives every level in a window instead and prints the slowest three (frames
+# a second, p99 frame time, peak memory) and the highest peak memory of all;
+# then Level 30 headless (scene build, times real time).
+#   tools/bench.sh startup [BUILD_DIR]
+# measures launch to the title page drawn and the longest frame the loading
+# page shows once its bar moves, until Level 1's first frame (five runs).
+# RAILHEAD_BENCH_CORES (a taskset list, such as 2-14) pins both to those cores.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
 RAILHEAD_PACKAGES+=(xvfb xauth python3)
 railhead_install_deps
+mode=table
+case "${1:-}" in levels | startup) mode=$1 && shift ;; esac
 build=${1:-build-bench}
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DRAILHEAD_TESTS=OFF -DRAILHEAD_BENCH=OFF >/dev/null
 cmake --build "$build" --target railhead >/dev/null
@@ -54,6 +65,64 @@ run() {
 field() {  # field NAME FILE: the text after the label
   sed -n "s/^$1 *//p" "$2"
 }
+
+# pinned ARGS...: the game in a window on the cores RAILHEAD_BENCH_CORES names (all of them by default)
+pinned() {
+  local pin=()
+  [ -n "${RAILHEAD_BENCH_CORES:-}" ] && pin=(taskset -c "$RAILHEAD_BENCH_CORES")
+  "${pin[@]}" xvfb-run -a -s "-screen 0 1280x800x24" "$build/railhead" --prefs "$work/prefs.db" "$@"
+}
+where="${RAILHEAD_BENCH_CORES:+cores $RAILHEAD_BENCH_CORES}"
+where=${where:-all $cores cores}
+
+if [ "$mode" = levels ]; then
+  seconds=${RAILHEAD_BENCH_SECONDS:-30}
+  levels=${RAILHEAD_BENCH_LEVELS:-"$(cd assets/levels && ls *.json | sed 's/\.json$//' | sort -V)"}
+  : >"$work/levels.txt"
+  for level in $levels; do
+    out="$work/$level.txt"
+    pinned --bench --scene "$level" --seconds "$seconds" --dt 0.016666 >"$out" 2>"$work/err.txt" ||
+      { cat "$work/err.txt" "$out" >&2; exit 1; }
+    fps=$(field frames "$out" | sed 's/.*, \([0-9.]*\) per second/\1/')
+    p99=$(field "frame time" "$out" | sed 's/.*p99 \([0-9.]*\) ms.*/\1/')
+    echo "$level $fps $p99 $(field "peak memory" "$out" | sed 's/ MB//')" >>"$work/levels.txt"
+  done
+  echo "Every level in a window, 1280 x 800 on llvmpipe, $where, driven flat out for $seconds s" \
+    "(load $(cut -d' ' -f1 /proc/loadavg) at the end); the slowest three:"
+  echo
+  echo "| level | fps | p99 frame time | peak memory |"
+  echo "|---|---|---|---|"
+  sort -k2,2g "$work/levels.txt" | head -3 | while read -r level fps p99 mem; do
+    echo "| $level | $fps | $p99 ms | $mem MB |"
+  done
+  echo
+  sort -k4,4gr "$work/levels.txt" | head -1 | while read -r level fps p99 mem; do
+    echo "Highest peak memory: $level, $mem MB; $(awk '$4 >= 200' "$work/levels.txt" | wc -l) levels at 200 MB or more;" \
+      "slowest of all $(sort -k2,2g "$work/levels.txt" | head -1 | cut -d' ' -f2) fps."
+  done
+  SDL_VIDEODRIVER=offscreen ${RAILHEAD_BENCH_CORES:+taskset -c "$RAILHEAD_BENCH_CORES"} "$build/railhead" \
+    --prefs "$work/prefs.db" --bench --headless --scene Level30 --seconds 120 >"$work/headless.txt"
+  echo "Level 30 headless, 120 s flat out: built in $(field "scene build" "$work/headless.txt")," \
+    "$(field simulated "$work/headless.txt" | sed 's/.*: //')."
+  exit 0
+fi
+
+if [ "$mode" = startup ]; then
+  for run in 1 2 3 4 5; do
+    pinned --bench --scene TitlePage --dt 0.016666 >"$work/front.txt" 2>"$work/err.txt" ||
+      { cat "$work/err.txt" "$work/front.txt" >&2; exit 1; }
+    echo "$(field "title drawn" "$work/front.txt" | cut -d' ' -f1) $(field "bar frozen" "$work/front.txt" | cut -d' ' -f1)" \
+      >>"$work/front-runs.txt"
+  done
+  # The first launch has nothing kept on disk yet: the sounds and the driver's shaders are made then.
+  first=$(head -1 "$work/front-runs.txt")
+  title=$(tail -n +2 "$work/front-runs.txt" | cut -d' ' -f1 | sort -g | sed -n '1p;$p' | paste -sd-)
+  frozen=$(tail -n +2 "$work/front-runs.txt" | cut -d' ' -f2 | sort -g | sed -n '1p;$p' | paste -sd-)
+  echo "Five launches in a window, $where (load $(cut -d' ' -f1 /proc/loadavg)): the title page drawn $title ms after" \
+    "launch, and the loading page's longest frame once its bar moves, to Level 1's first frame, $frozen ms; the" \
+    "first launch, with no sound or shader kept on disk yet: ${first% *} ms and ${first#* } ms."
+  exit 0
+fi
 
 # Launch to the first frame of Level 1 in a window, before any sound is kept
 # on disk and once they all are.
