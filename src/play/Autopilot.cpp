@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 
@@ -136,21 +137,7 @@ void Autopilot::locateEngine() {
   const rh::Vec3 origin = layout ? layout->origin : rh::Vec3(0, 0, 0);
   const rh::Vec3 p = engine->gameObject().transform().position() - origin;
   const TrackLayout& track = level_->track;
-  // The nearest point of the line, searched around the last one (the whole
-  // line the first time), then to the decimetre.
-  auto distance = [&](float at) { return glm::length(track.pointAt(at).position - p); };
-  float from = located_ ? trackAt - 30 : 0, to = located_ ? trackAt + 60 : track.length();
-  float step = located_ ? 1.f : 5.f;
-  float best = trackAt, bestDistance = 1e30f;
-  for (float at = std::max(0.f, from); at <= std::min(track.length(), to); at += step) {
-    const float d = distance(at);
-    if (d < bestDistance) bestDistance = d, best = at;
-  }
-  for (float s = step / 2; s > 0.05f; s /= 2) {
-    if (distance(best - s) < distance(best)) best -= s;
-    if (distance(best + s) < distance(best)) best += s;
-  }
-  trackAt = std::clamp(best, 0.f, track.length());
+  trackAt = track.nearestDistance(p, located_ ? std::optional(trackAt) : std::nullopt);
   if (!located_) {
     // The signals along the line, each by the place it stands at (its
     // handler rides the volume where the driver comes in sight of it).

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -112,21 +113,7 @@ void RaceDirector::locatePlayer() {
   if (!engine) return;
   const LevelLayout* layout = LevelLayout::Instance();
   const rh::Vec3 p = engine->gameObject().transform().position() - (layout ? layout->origin : rh::Vec3(0, 0, 0));
-  const TrackLayout& track = level->track;
-  // The nearest point of the line, searched around the last one, then to the decimetre.
-  auto distance = [&](float at) { return glm::length(track.pointAt(at).position - p); };
-  const float from = located_ ? playerAt - 30 : 0, to = located_ ? playerAt + 60 : track.length();
-  const float step = located_ ? 1.f : 5.f;
-  float best = playerAt, bestDistance = 1e30f;
-  for (float at = std::max(0.f, from); at <= std::min(track.length(), to); at += step) {
-    const float d = distance(at);
-    if (d < bestDistance) bestDistance = d, best = at;
-  }
-  for (float s = step / 2; s > 0.05f; s /= 2) {
-    if (distance(best - s) < distance(best)) best -= s;
-    if (distance(best + s) < distance(best)) best += s;
-  }
-  playerAt = std::clamp(best, 0.f, track.length());
+  playerAt = level->track.nearestDistance(p, located_ ? std::optional(playerAt) : std::nullopt);
   located_ = true;
 }
 

@@ -118,6 +118,22 @@ void TrackLayout::endSwitch(TrackCursor& cursor) {
   if (!sw.lineDiverging) cursor = o.throughEnd;
 }
 
+float TrackLayout::nearestDistance(rh::Vec3 p, std::optional<float> near) const {
+  auto distance = [&](float at) { return glm::length(pointAt(at).position - p); };
+  const float from = near ? *near - 30 : 0, to = near ? *near + 60 : length();
+  const float step = near ? 1.f : 5.f;
+  float best = near.value_or(0), bestDistance = 1e30f;
+  for (float at = std::max(0.f, from); at <= std::min(length(), to); at += step) {
+    const float d = distance(at);
+    if (d < bestDistance) bestDistance = d, best = at;
+  }
+  for (float s = step / 2; s > 0.05f; s /= 2) {
+    if (distance(best - s) < distance(best)) best -= s;
+    if (distance(best + s) < distance(best)) best += s;
+  }
+  return std::clamp(best, 0.f, length());
+}
+
 rh::RailPoint TrackLayout::pointAt(float at) const {
   if (main_.empty()) return {};
   auto it = std::upper_bound(main_.begin(), main_.end(), at,

@@ -9,6 +9,7 @@
 // branch, unless the switch sends the line along its diverging branch and
 // leaves the through branch as a siding); its distances run from the start
 // point.
+#include <optional>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -73,6 +74,10 @@ class TrackLayout {
 
   // On the main line, clamped to it.
   rh::RailPoint pointAt(float at) const;
+  // How far along the line its point nearest `p` lies, to the decimetre:
+  // searched from 30 m behind to 60 m ahead of `near` when that is known (a
+  // train moves little between two looks), else along the whole line.
+  float nearestDistance(rh::Vec3 p, std::optional<float> near = std::nullopt) const;
   float headingAt(float at) const;
   // Points every `step` metres on every piece (both ends included).
   std::vector<TrackSample> samples(float step) const;
