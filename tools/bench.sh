@@ -101,7 +101,8 @@ if [ "$mode" = levels ]; then
       "slowest of all $(sort -k2,2g "$work/levels.txt" | head -1 | cut -d' ' -f2) fps."
   done
   SDL_VIDEODRIVER=offscreen ${RAILHEAD_BENCH_CORES:+taskset -c "$RAILHEAD_BENCH_CORES"} "$build/railhead" \
-    --prefs "$work/prefs.db" --bench --headless --scene Level30 --seconds 120 >"$work/headless.txt"
+    --prefs "$work/prefs.db" --bench --headless --scene Level30 --seconds 120 >"$work/headless.txt" 2>"$work/err.txt" ||
+    { cat "$work/err.txt" >&2; exit 1; }
   echo "Level 30 headless, 120 s flat out: built in $(field "scene build" "$work/headless.txt")," \
     "$(field simulated "$work/headless.txt" | sed 's/.*: //')."
   exit 0
