@@ -17,20 +17,7 @@
 #include "train/TrackChangeHandler.h"
 #include "train/TrainMovementScript.h"
 
-// Asked for several times a frame, in the levels that have none as well: the
-// world's list of managers, not a look through every object for one that is not there.
-PatternManager* PatternManager::Instance() {
-  if (PatternManager* live = rh::InstanceOf<PatternManager>::cached()) return live;
-  rh::World* world = rh::World::current();
-  if (!world) return nullptr;
-  for (PatternManager* p : world->componentsOfType<PatternManager>()) {
-    const rh::GameObject& o = p->gameObject();
-    if (p->isDestroyed() || o.isDestroyed() || o.isSuspended() || !o.activeInHierarchy()) continue;
-    rh::InstanceOf<PatternManager>::set(p);
-    return p;
-  }
-  return nullptr;
-}
+PatternManager* PatternManager::Instance() { return rh::InstanceOf<PatternManager>::get(); }
 
 void PatternManager::registerVariables() {
   auto get = [](int PatternManager::*field) {

@@ -350,12 +350,10 @@ class World {
 
 template <class T>
 T* World::findObjectOfType(bool includeInactive) const {
-  for (GameObject* o : objects_) {
-    if (!findable(*o, includeInactive)) continue;
-    for (const auto& c : o->components())
-      if (!c->isDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
-  }
+  // Through the type's list, not every object: managers are asked for several
+  // times a frame, also in scenes that have none.
+  for (T* t : componentsOfType<T>())
+    if (!t->isDestroyed() && findable(t->gameObject(), includeInactive)) return t;
   return nullptr;
 }
 
