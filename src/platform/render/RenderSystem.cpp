@@ -121,10 +121,10 @@ void RenderSystem::onDraw(World& world) {
       sceneRenderer_->draw(scene_, Vec2(static_cast<float>(viewWidth), static_cast<float>(viewHeight)));
       view_->copyTo(frameBuffer, width, height, true);
       glViewport(0, 0, width, height);
-    } else if (!getenv("RH_NOSCENE")) {
+    } else {
       sceneRenderer_->draw(scene_, size);
     }
-    if (!getenv("RH_NOUI")) uiRenderer_->draw(UiSystem::drawList(world, size), size);
+    uiRenderer_->draw(UiSystem::drawList(world, size), size);
     // Copying the frame to a window nobody sees would make the driver finish
     // every frame before the next one starts; screenshots read the frame
     // buffer either way.
