@@ -127,6 +127,10 @@ int runLevelBenchmark(rh::App& app) {
 
   std::printf("scene           %s (%s)\n", scene.c_str(), windowed ? "window" : "headless");
   std::printf("scene build     %.1f ms\n", buildSeconds * 1000.0);
+  // The first frame draws what the build made and takes its scenery to the GPU.
+  if (!frameSeconds.empty())
+    std::printf("to first frame  %.1f ms (the build and a first frame of %.1f ms)\n",
+                (buildSeconds + frameSeconds.front()) * 1000.0, frameSeconds.front() * 1000.0);
   std::printf("simulated       %.1f s in %.2f s of real time: %.1fx real time\n", simTime, runSeconds,
               simTime / runSeconds);
   std::printf("frames          %ld, %.1f per second\n", frames, frames / runSeconds);

@@ -6,7 +6,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <random>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "content/level/LevelLoader.h"
 #include "content/level/LevelMaterials.h"
@@ -52,6 +56,47 @@ TEST(Terrain, NoFlatBuriesTheBedOfAnyLevel) {
     }
     EXPECT_EQ(buried, 0);
   }
+}
+
+// The land's cache is worked out a tile at a time, when first asked for:
+// asked in another order, from several threads at once, across the tiles'
+// edges, every height and nearest point comes out as it does asked in order.
+TEST(Terrain, HeightsDoNotDependOnWhatWasAskedFirst) {
+  std::string error;
+  const LevelDefinitionPtr level = LevelLoader::load(LevelLoader::pathOf("Level2"), error);
+  ASSERT_TRUE(level) << error;
+  const Terrain inOrder(*level), scattered(*level);
+  std::vector<rh::Vec2> points;
+  for (float at = 0; at <= level->track.length(); at += 37.f) {
+    const rh::RailPoint p = level->track.pointAt(at);
+    const rh::Vec3 right = glm::normalize(glm::cross(p.tangent, rh::kUp));
+    for (float across : {0.f, 30.f, -95.f, 400.f, -1300.f}) points.push_back({p.position.x + right.x * across, p.position.z + right.z * across});
+  }
+  std::vector<float> expected;
+  for (const rh::Vec2& q : points) expected.push_back(inOrder.height(q.x, q.y));
+  constexpr size_t kThreads = 4;
+  std::vector<std::vector<float>> got(kThreads, std::vector<float>(points.size()));
+  std::vector<std::vector<float>> near(kThreads, std::vector<float>(points.size()));
+  std::vector<std::thread> threads;
+  for (size_t t = 0; t < kThreads; ++t)
+    threads.emplace_back([&, t] {
+      // Each in an order of its own, some looking for the nearest point first.
+      std::vector<size_t> order(points.size());
+      std::iota(order.begin(), order.end(), size_t{0});
+      std::shuffle(order.begin(), order.end(), std::mt19937(static_cast<unsigned>(t)));
+      for (const size_t i : order) {
+        if (t >= 2) near[t][i] = scattered.nearest(points[i].x, points[i].y).distance;
+        got[t][i] = scattered.height(points[i].x, points[i].y);
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  for (size_t t = 0; t < kThreads; ++t)
+    for (size_t i = 0; i < points.size(); ++i) {
+      ASSERT_EQ(got[t][i], expected[i]) << "thread " << t << ", point " << i;
+      if (t >= 2) {
+        ASSERT_EQ(near[t][i], inOrder.nearest(points[i].x, points[i].y).distance) << "point " << i;
+      }
+    }
 }
 
 }  // namespace

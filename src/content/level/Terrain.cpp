@@ -108,7 +108,9 @@ Terrain::Terrain(const LevelDefinition& level) : level_(level) {
     grid_[static_cast<size_t>(gz * gridW_ + gx)].push_back(static_cast<int>(i));
   }
   // The smooth land height and the nearest coarse sample, cached on a grid
-  // over all the land the meshes reach.
+  // over all the land the meshes reach. Each tile of the grid is worked out
+  // the first time something asks for a point in it: building the areas
+  // around the camera then costs what is around the camera, not the line.
   cacheX0_ = minX_ - kMargin - 2 * kCacheStep;
   cacheZ0_ = minZ_ - kMargin - 2 * kCacheStep;
   cacheW_ = static_cast<int>((maxX_ - minX_ + 2 * kMargin) / kCacheStep) + 6;
@@ -116,61 +118,24 @@ Terrain::Terrain(const LevelDefinition& level) : level_(level) {
   reference_.resize(static_cast<size_t>(cacheW_ * cacheH_));
   nearestCoarse_.resize(reference_.size());
   nearestDistance_.resize(reference_.size());
+  tilesW_ = (cacheW_ + kTile - 1) / kTile;
+  tilesH_ = (cacheH_ + kTile - 1) / kTile;
+  nearTiles_ = std::make_unique<std::once_flag[]>(static_cast<size_t>(tilesW_ * tilesH_));
+  referenceTiles_ = std::make_unique<std::once_flag[]>(static_cast<size_t>(tilesW_ * tilesH_));
   // The coarse samples in square buckets, searched ring by ring outwards
   // until no nearer one can be left: a look through all of them for every
   // cache point grew with the square of the line's length. The same sample
   // wins as with the full look (the first of equals).
-  constexpr float kBucket = 256.f;
-  const int bx0 = static_cast<int>(std::floor(minX_ / kBucket)), bz0 = static_cast<int>(std::floor(minZ_ / kBucket));
-  const int bw = static_cast<int>(std::floor(maxX_ / kBucket)) - bx0 + 1;
-  const int bh = static_cast<int>(std::floor(maxZ_ / kBucket)) - bz0 + 1;
-  std::vector<std::vector<int>> buckets(static_cast<size_t>(bw * bh));
+  bucketX0_ = static_cast<int>(std::floor(minX_ / kBucket));
+  bucketZ0_ = static_cast<int>(std::floor(minZ_ / kBucket));
+  bucketW_ = static_cast<int>(std::floor(maxX_ / kBucket)) - bucketX0_ + 1;
+  bucketH_ = static_cast<int>(std::floor(maxZ_ / kBucket)) - bucketZ0_ + 1;
+  buckets_.assign(static_cast<size_t>(bucketW_ * bucketH_), {});
   for (size_t k = 0; k < coarse_.size(); ++k) {
-    const int bx = static_cast<int>(std::floor(coarse_[k].position.x / kBucket)) - bx0;
-    const int bz = static_cast<int>(std::floor(coarse_[k].position.z / kBucket)) - bz0;
-    buckets[static_cast<size_t>(bz * bw + bx)].push_back(static_cast<int>(k));
+    const int bx = static_cast<int>(std::floor(coarse_[k].position.x / kBucket)) - bucketX0_;
+    const int bz = static_cast<int>(std::floor(coarse_[k].position.z / kBucket)) - bucketZ0_;
+    buckets_[static_cast<size_t>(bz * bucketW_ + bx)].push_back(static_cast<int>(k));
   }
-  for (int j = 0; j < cacheH_; ++j)
-    for (int i = 0; i < cacheW_; ++i) {
-      const float x = cacheX0_ + kCacheStep * static_cast<float>(i), z = cacheZ0_ + kCacheStep * static_cast<float>(j);
-      float best = 1e18f;
-      int bestIndex = 0;
-      bool found = false;
-      const int cx = static_cast<int>(std::floor(x / kBucket)) - bx0, cz = static_cast<int>(std::floor(z / kBucket)) - bz0;
-      auto visit = [&](int bx, int bz) {
-        if (bx < 0 || bz < 0 || bx >= bw || bz >= bh) return;
-        for (int k : buckets[static_cast<size_t>(bz * bw + bx)]) {
-          const float dx = coarse_[static_cast<size_t>(k)].position.x - x, dz = coarse_[static_cast<size_t>(k)].position.z - z;
-          const float d = dx * dx + dz * dz;
-          if (d < best || (d == best && k < bestIndex)) best = d, bestIndex = k, found = true;
-        }
-      };
-      visit(cx, cz);
-      for (int r = 1;; ++r) {
-        // Every sample of ring r lies outside the square of the rings inside it,
-        // whose nearest side is this far from the point.
-        const float inside = std::min({x - static_cast<float>(bx0 + cx - r + 1) * kBucket,
-                                       static_cast<float>(bx0 + cx + r) * kBucket - x,
-                                       z - static_cast<float>(bz0 + cz - r + 1) * kBucket,
-                                       static_cast<float>(bz0 + cz + r) * kBucket - z});
-        if (found && inside * inside > best) break;
-        if (cx - r < 0 && cz - r < 0 && cx + r >= bw && cz + r >= bh) break;  // past every bucket
-        for (int bx = cx - r; bx <= cx + r; ++bx) {
-          visit(bx, cz - r);
-          visit(bx, cz + r);
-        }
-        for (int bz = cz - r + 1; bz <= cz + r - 1; ++bz) {
-          visit(cx - r, bz);
-          visit(cx + r, bz);
-        }
-      }
-      nearestCoarse_[static_cast<size_t>(j * cacheW_ + i)] = bestIndex;
-      nearestDistance_[static_cast<size_t>(j * cacheW_ + i)] = std::sqrt(best);
-      // The smooth height weighs every coarse sample; where no land is cut
-      // (beyond the margin, and the cells that reach into it) nothing reads it.
-      reference_[static_cast<size_t>(j * cacheW_ + i)] =
-          std::sqrt(best) <= kMargin + 4 * kCacheStep ? computeReference(x, z) : meanY_;
-    }
   for (const BridgePlace& b : level.bridges) {
     const rh::RailPoint mid = level.track.pointAt((b.from + b.to) / 2);
     Vec2 along{mid.tangent.x, mid.tangent.z};
@@ -197,7 +162,7 @@ Terrain::Near Terrain::nearest(float x, float z) const {
     }
   };
   // Well away from the line the cache already knows the nearest samples.
-  const CachePoint far = cacheCell(x, z);
+  const CachePoint far = cacheCell(x, z, false);
   if (far.distance > 4 * gridSize_ + kCacheStep) {
     for (int k = 0; k < 4; ++k) consider(coarse_[static_cast<size_t>(far.nearest[k])]);
     return best;
@@ -217,15 +182,80 @@ Terrain::Near Terrain::nearest(float x, float z) const {
   return best;
 }
 
-Terrain::CachePoint Terrain::cacheCell(float x, float z) const {
+void Terrain::fillNearTile(int tx, int tz) const {
+  const float bucket = kBucket;
+  const int bx0 = bucketX0_, bz0 = bucketZ0_, bw = bucketW_, bh = bucketH_;
+  for (int j = tz * kTile; j < std::min(cacheH_, (tz + 1) * kTile); ++j)
+    for (int i = tx * kTile; i < std::min(cacheW_, (tx + 1) * kTile); ++i) {
+      const float x = cacheX0_ + kCacheStep * static_cast<float>(i), z = cacheZ0_ + kCacheStep * static_cast<float>(j);
+      float best = 1e18f;
+      int bestIndex = 0;
+      bool found = false;
+      const int cx = static_cast<int>(std::floor(x / bucket)) - bx0, cz = static_cast<int>(std::floor(z / bucket)) - bz0;
+      auto visit = [&](int bx, int bz) {
+        if (bx < 0 || bz < 0 || bx >= bw || bz >= bh) return;
+        for (int k : buckets_[static_cast<size_t>(bz * bw + bx)]) {
+          const float dx = coarse_[static_cast<size_t>(k)].position.x - x, dz = coarse_[static_cast<size_t>(k)].position.z - z;
+          const float d = dx * dx + dz * dz;
+          if (d < best || (d == best && k < bestIndex)) best = d, bestIndex = k, found = true;
+        }
+      };
+      visit(cx, cz);
+      for (int r = 1;; ++r) {
+        // Every sample of ring r lies outside the square of the rings inside it,
+        // whose nearest side is this far from the point.
+        const float inside = std::min({x - static_cast<float>(bx0 + cx - r + 1) * bucket,
+                                       static_cast<float>(bx0 + cx + r) * bucket - x,
+                                       z - static_cast<float>(bz0 + cz - r + 1) * bucket,
+                                       static_cast<float>(bz0 + cz + r) * bucket - z});
+        if (found && inside * inside > best) break;
+        if (cx - r < 0 && cz - r < 0 && cx + r >= bw && cz + r >= bh) break;  // past every bucket
+        for (int bx = cx - r; bx <= cx + r; ++bx) {
+          visit(bx, cz - r);
+          visit(bx, cz + r);
+        }
+        for (int bz = cz - r + 1; bz <= cz + r - 1; ++bz) {
+          visit(cx - r, bz);
+          visit(cx + r, bz);
+        }
+      }
+      nearestCoarse_[static_cast<size_t>(j * cacheW_ + i)] = bestIndex;
+      nearestDistance_[static_cast<size_t>(j * cacheW_ + i)] = std::sqrt(best);
+    }
+}
+
+void Terrain::fillReferenceTile(int tx, int tz) const {
+  for (int j = tz * kTile; j < std::min(cacheH_, (tz + 1) * kTile); ++j)
+    for (int i = tx * kTile; i < std::min(cacheW_, (tx + 1) * kTile); ++i) {
+      const size_t at = static_cast<size_t>(j * cacheW_ + i);
+      const float x = cacheX0_ + kCacheStep * static_cast<float>(i), z = cacheZ0_ + kCacheStep * static_cast<float>(j);
+      // The smooth height weighs every coarse sample; where no land is cut
+      // (beyond the margin, and the cells that reach into it) nothing reads it.
+      reference_[at] = nearestDistance_[at] <= kMargin + 4 * kCacheStep ? computeReference(x, z) : meanY_;
+    }
+}
+
+// The cache points (ix, iz) to (ix + 1, iz + 1), worked out if they are not yet.
+void Terrain::readyCache(int ix, int iz, bool withReference) const {
+  for (int tz = iz / kTile; tz <= (iz + 1) / kTile; ++tz)
+    for (int tx = ix / kTile; tx <= (ix + 1) / kTile; ++tx) {
+      const size_t tile = static_cast<size_t>(tz * tilesW_ + tx);
+      std::call_once(nearTiles_[tile], [this, tx, tz] { fillNearTile(tx, tz); });
+      if (withReference) std::call_once(referenceTiles_[tile], [this, tx, tz] { fillReferenceTile(tx, tz); });
+    }
+}
+
+Terrain::CachePoint Terrain::cacheCell(float x, float z, bool withReference) const {
   const float fx = std::clamp((x - cacheX0_) / kCacheStep, 0.f, static_cast<float>(cacheW_ - 1) - 1e-3f);
   const float fz = std::clamp((z - cacheZ0_) / kCacheStep, 0.f, static_cast<float>(cacheH_ - 1) - 1e-3f);
   const int ix = static_cast<int>(fx), iz = static_cast<int>(fz);
   const float tx = fx - static_cast<float>(ix), tz = fz - static_cast<float>(iz);
+  readyCache(ix, iz, withReference);
   auto at = [&](int i, int j) -> size_t { return static_cast<size_t>(j * cacheW_ + i); };
   CachePoint c;
-  c.reference = glm::mix(glm::mix(reference_[at(ix, iz)], reference_[at(ix + 1, iz)], tx),
-                         glm::mix(reference_[at(ix, iz + 1)], reference_[at(ix + 1, iz + 1)], tx), tz);
+  if (withReference)
+    c.reference = glm::mix(glm::mix(reference_[at(ix, iz)], reference_[at(ix + 1, iz)], tx),
+                           glm::mix(reference_[at(ix, iz + 1)], reference_[at(ix + 1, iz + 1)], tx), tz);
   c.distance = std::min({nearestDistance_[at(ix, iz)], nearestDistance_[at(ix + 1, iz)], nearestDistance_[at(ix, iz + 1)],
                          nearestDistance_[at(ix + 1, iz + 1)]});
   c.nearest[0] = nearestCoarse_[at(ix, iz)];
@@ -235,7 +265,7 @@ Terrain::CachePoint Terrain::cacheCell(float x, float z) const {
   return c;
 }
 
-float Terrain::reference(float x, float z) const { return cacheCell(x, z).reference; }
+float Terrain::reference(float x, float z) const { return cacheCell(x, z, true).reference; }
 
 float Terrain::computeReference(float x, float z) const {
   // The land follows the line's height, smoothly, wherever it goes.

@@ -5,6 +5,8 @@
 // fields painted into the grass. height() is the one shape everything stands
 // on; meshes() cuts it into chunks, finer near the line.
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <vector>
 
 #include "content/level/LevelDefinition.h"
@@ -104,7 +106,13 @@ class Terrain {
     float distance = 0;  // the least distance to the line at the surrounding cache points
     int nearest[4] = {0, 0, 0, 0};
   };
-  CachePoint cacheCell(float x, float z) const;
+  // The reference height is the costly part: a look for the nearest samples leaves it be.
+  CachePoint cacheCell(float x, float z, bool withReference) const;
+  void readyCache(int ix, int iz, bool withReference) const;
+  void fillNearTile(int tx, int tz) const;
+  void fillReferenceTile(int tx, int tz) const;
+  static constexpr int kTile = 4;  // cache points a side of a tile worked out at once
+  static constexpr float kBucket = 256.f;
   float computeReference(float x, float z) const;
   float natural(float x, float z, const Near& near) const;
   float ownNatural(float x, float z, const Near& near) const;
@@ -129,9 +137,14 @@ class Terrain {
   float meanY_ = 0;
   float cacheX0_ = 0, cacheZ0_ = 0;
   int cacheW_ = 0, cacheH_ = 0;
-  std::vector<float> reference_;
-  std::vector<int> nearestCoarse_;
-  std::vector<float> nearestDistance_;
+  // Filled a tile at a time, on whichever thread first asks for a point in it.
+  mutable std::vector<float> reference_;
+  mutable std::vector<int> nearestCoarse_;
+  mutable std::vector<float> nearestDistance_;
+  int tilesW_ = 0, tilesH_ = 0;
+  std::unique_ptr<std::once_flag[]> nearTiles_, referenceTiles_;
+  int bucketX0_ = 0, bucketZ0_ = 0, bucketW_ = 0, bucketH_ = 0;
+  std::vector<std::vector<int>> buckets_;
   unsigned seed_ = 1;
   float hills_ = 1;
   std::vector<Field> fields_;
