@@ -8,10 +8,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstring>
-#include <cstdio>
-#include <cstdlib>
-#include <array>
+#include <iterator>
 #include <unordered_set>
+#include <vector>
 
 #include "platform/engine/Log.h"
 #include "platform/engine/Transform.h"
@@ -111,7 +110,8 @@ void main() {
 #if FOG_MODE != 0
   c = mix(uFogColor, c, fog);
 #endif
-  vShade = vec4(c, base.a);
+  // Per vertex: the shade is linear, so it interpolates the same.
+  vShade = vec4(shaded(c), base.a);
 #elif VERTEX_LIT
   vShade = vec4(color.rgb * sunAndSky(normalize(normal)), color.a);
 #else
@@ -221,7 +221,7 @@ void main() {
 #if FOG_MODE != 0
   c = mix(uFogColor, c, vFog);
 #endif
-  fragColor = vec4(c, base.a);
+  fragColor = vec4(shaded(c), base.a);
 }
 #endif
 )";
@@ -255,6 +255,13 @@ float fogFactor(float d) {
 #endif
 }
 #endif
+// A shade over the whole screen, worked into the colour (see ScreenShade):
+// the colour as the frame buffer would hold it (clamped), under the shade.
+// Without a shade a colour is left as it is, so what lies between two
+// vertices is clamped per pixel as before.
+uniform float uShadeKeep;
+uniform vec3 uShadeAdd;
+vec3 shaded(vec3 c) { return uShadeKeep < 1.0 ? min(c, 1.0) * uShadeKeep + uShadeAdd : c; }
 // A soft shoulder instead of a hard clip: a white roof in full sun keeps
 // its shading instead of flattening into one white patch.
 vec3 shoulder(vec3 c) {
@@ -263,24 +270,11 @@ vec3 shoulder(vec3 c) {
 }
 )";
 
-constexpr const char* kSkyVs = R"(#version 330 core
-uniform mat4 uInvViewProj;
-uniform vec3 uEye;
-out vec3 vRay;
-void main() {
-  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  // Before the divide by w the far-plane point is linear across the screen, so
-  // the ray interpolates exactly and the fragments only normalise it.
-  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  vRay = far.xyz - uEye * far.w;
-  // On the far plane: drawn after the opaque pass, it shades only the pixels
-  // nothing else covered.
-  gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFs = R"(#version 330 core
-in vec3 vRay;
+// The sky: its colour for a view direction. Most of the sky is a smooth
+// gradient, so a dome carries it from its vertices and each pixel only writes
+// what it is handed; the sun's disc and tight halo are smaller than the
+// dome's faces, so a patch round the sun works them out per pixel.
+constexpr const char* kSkyCommon = R"(
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
@@ -290,9 +284,13 @@ uniform vec3 uSunColor;
 uniform vec2 uSunDisc;  // cosines of the disc's solid core and of its rim
 uniform int uFog;
 uniform vec3 uFogColor;
-out vec4 fragColor;
-void main() {
-  vec3 dir = normalize(vRay);
+uniform float uShadeKeep;  // a shade over the whole screen (see ScreenShade)
+uniform vec3 uShadeAdd;
+// A colour as the frame buffer would hold it (clamped), under the shade.
+// Without a shade a colour is left as it is, so what lies between two
+// vertices is clamped per pixel as before.
+vec3 shaded(vec3 c) { return uShadeKeep < 1.0 ? min(c, 1.0) * uShadeKeep + uShadeAdd : c; }
+vec3 skyColour(vec3 dir) {
   float h = dir.y;
   vec3 c = h >= 0.0 ? mix(uHorizon, uTop, sqrt(h) * (1.1 - 0.1 * h)) : mix(uHorizon, uGround, sqrt(sqrt(-h)));
   if (uHasSun != 0) {
@@ -300,7 +298,7 @@ void main() {
     float disc = smoothstep(uSunDisc.y, uSunDisc.x, cosAngle);
     // A tight halo round the disc and a broad brightening of that side of the sky.
     // The 400th power by squaring: a software rasteriser's exp2 and log2 are
-    // long polynomials, and the sky can be most of the screen.
+    // long polynomials.
     float c2 = cosAngle * cosAngle, c4 = c2 * c2, c8 = c4 * c4, c16 = c8 * c8;
     float c128 = c16 * c16 * c16 * c16 * c16 * c16 * c16 * c16;
     float halo = c128 * c128 * c128 * c16 * 0.45 + c8 * 0.14;
@@ -308,9 +306,65 @@ void main() {
   }
   // Distant fog hides the line where the ground meets the sky.
   if (uFog != 0) c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.18, abs(h))) * 0.85);
-  fragColor = vec4(c, 1.0);
+  return c;
 }
 )";
+
+constexpr const char* kSkyVs = R"(
+layout(location = 0) in vec3 aDir;  // from the eye, not necessarily of unit length
+uniform mat4 uViewProj;
+uniform vec3 uEye;
+uniform float uRadius;
+uniform mat3 uBasis;  // turns the sun's patch to face the sun
+#if PER_PIXEL
+out vec3 vRay;
+#else
+out vec3 vColour;
+#endif
+void main() {
+  vec3 dir = uBasis * aDir;
+#if PER_PIXEL
+  vRay = dir;
+#else
+  vColour = shaded(skyColour(normalize(dir)));
+#endif
+  // Drawn with the depth range at the far end: it shades only the pixels
+  // nothing else covered, whatever its own distance.
+  gl_Position = uViewProj * vec4(uEye + dir * uRadius, 1.0);
+}
+)";
+
+constexpr const char* kSkyFs = R"(
+#if PER_PIXEL
+in vec3 vRay;
+#else
+in vec3 vColour;
+#endif
+out vec4 fragColor;
+void main() {
+#if PER_PIXEL
+  fragColor = vec4(shaded(skyColour(normalize(vRay))), 1.0);
+#else
+  fragColor = vec4(vColour, 1.0);
+#endif
+}
+)";
+
+std::string skySource(const char* body, bool perPixel) {
+  return std::string("#version 330 core\n#define PER_PIXEL ") + (perPixel ? "1\n" : "0\n") + kSkyCommon + body;
+}
+
+// The dome's rings, as the sine of their elevation: close together at the
+// horizon, where the gradient's roots are steepest, so the colour between
+// two rings strays from the exact one by less than a step of 8 bits.
+constexpr float kSkyRings[] = {-1.f,    -0.7f,  -0.4f,  -0.2f,  -0.1f,  -0.05f, -0.025f, -0.01f, -0.003f,
+                               -0.0015f, -0.0005f, 0.f,  0.003f, 0.01f,  0.02f,  0.035f,  0.055f, 0.08f,
+                               0.11f,   0.15f,  0.2f,   0.26f,  0.33f,  0.42f,  0.52f,   0.63f,  0.75f,
+                               0.87f,   0.95f,  1.f};
+constexpr int kSkySegments = 40;
+// The patch worked out per pixel reaches this far from the sun's centre
+// (radians): past it the tight halo is below a step of 8 bits.
+constexpr float kSunPatch = 0.2f;
 
 uint8_t toByte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.f, 1.f) * 255.f)); }
 
@@ -465,11 +519,16 @@ GlSceneRenderer::~GlSceneRenderer() {
   for (auto& [k, g] : geometry_) release(g);
   for (auto& [k, vao] : sharedVaos_) glDeleteVertexArrays(1, &vao);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
+  release(skyDome_);
+  release(sunPatch_);
   if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool GlSceneRenderer::init(std::string& error) {
-  if (!sky_.build(kSkyVs, kSkyFs, error)) return false;
+  if (!sky_.build(skySource(kSkyVs, false), skySource(kSkyFs, false), error) ||
+      !sun_.build(skySource(kSkyVs, true), skySource(kSkyFs, true), error))
+    return false;
+  buildSkyDome();
   // The most general surface programs, lit per pixel and per vertex: if they
   // build, every cut-down one does.
   Variant all;
@@ -739,8 +798,9 @@ void GlSceneRenderer::sweep(const RenderScene& scene) {
   glBindVertexArray(0);
 }
 
-void GlSceneRenderer::draw(const RenderScene& scene, Vec2 size) {
+void GlSceneRenderer::draw(const RenderScene& scene, Vec2 size, const ScreenShade& shade) {
   stats_ = {};
+  shade_ = shade;
   // The interface drawer changes programs, textures and culling in between.
   current_ = nullptr;
   boundMaterial_ = nullptr;
@@ -766,6 +826,8 @@ void GlSceneRenderer::useSurface(Surface& s) {
   GlProgram& p = s.program;
   const FrameUniforms& f = frame_;
   p.set("uViewProj", f.viewProj);
+  p.set("uShadeKeep", shade_.keep);
+  p.set("uShadeAdd", shade_.add);
   if (s.variant.fogMode != 0 || s.variant.lamps) {
     p.set("uEye", f.eye);
     p.set("uInvViewProj", f.invViewProj);
@@ -837,31 +899,94 @@ void GlSceneRenderer::setCulling(bool on) {
     glDisable(GL_CULL_FACE);
 }
 
+void GlSceneRenderer::buildSkyDome() {
+  std::vector<Vec3> dirs;
+  std::vector<uint16_t> indices;
+  const int rings = static_cast<int>(std::size(kSkyRings));
+  for (int r = 0; r < rings; ++r) {
+    const float y = kSkyRings[r], across = std::sqrt(std::max(0.f, 1.f - y * y));
+    for (int a = 0; a <= kSkySegments; ++a) {
+      const float t = 2.f * 3.14159265f * static_cast<float>(a) / kSkySegments;
+      dirs.emplace_back(across * std::cos(t), y, across * std::sin(t));
+    }
+  }
+  const auto at = [](int r, int a) { return static_cast<uint16_t>(r * (kSkySegments + 1) + a); };
+  for (int r = 0; r + 1 < rings; ++r)
+    for (int a = 0; a < kSkySegments; ++a)
+      indices.insert(indices.end(), {at(r, a), at(r + 1, a), at(r + 1, a + 1), at(r, a), at(r + 1, a + 1), at(r, a + 1)});
+  // The sun's patch: a square facing the eye, placed by the sun's direction each frame.
+  const float t = std::tan(kSunPatch);
+  const std::vector<Vec3> square{{-t, -t, 1}, {t, -t, 1}, {t, t, 1}, {-t, t, 1}};
+  const std::vector<uint16_t> two{0, 1, 2, 0, 2, 3};
+  auto make = [](GpuMesh* g, const std::vector<Vec3>* v, const std::vector<uint16_t>* i) {
+    glGenVertexArrays(1, &g->vao);
+    glGenBuffers(1, &g->vbo);
+    glGenBuffers(1, &g->ibo);
+    glBindVertexArray(g->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g->vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v->size() * sizeof(Vec3)), v->data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g->ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(i->size() * sizeof(uint16_t)), i->data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    g->indexCount = static_cast<int>(i->size());
+    g->indexType = GL_UNSIGNED_SHORT;
+  };
+  make(&skyDome_, &dirs, &indices);
+  make(&sunPatch_, &square, &two);
+  glBindVertexArray(0);
+  boundVao_ = 0;
+}
+
 void GlSceneRenderer::drawSky(const Camera& camera, float aspect, const Material& sky, const LightSet& lights,
                               const RenderSettings& settings) {
-  if (getenv("RH_NOSKY")) return;
-  sky_.use();
+  const Mat4 viewProj = camera.viewProjection(aspect);
+  const Vec3 eye = camera.transform().position();
+  // Anywhere between the near and far planes: the depth range puts it behind everything.
+  const float radius = 0.5f * (camera.nearClip + camera.farClip);
+  auto setUp = [&](GlProgram& p) {
+    p.use();
+    p.set("uFog", settings.fog ? 1 : 0);
+    p.set("uFogColor", rgb(settings.fogColor));
+    p.set("uViewProj", viewProj);
+    p.set("uEye", eye);
+    p.set("uRadius", radius);
+    p.set("uShadeKeep", shade_.keep);
+    p.set("uShadeAdd", shade_.add);
+    p.set("uBasis", glm::mat3(1.f));
+    p.set("uTop", rgb(sky.skyTop));
+    p.set("uHorizon", rgb(sky.skyHorizon));
+    p.set("uGround", rgb(sky.skyGround));
+    p.set("uHasSun", lights.hasSun ? 1 : 0);
+    p.set("uSunDir", lights.sunDirection);
+    p.set("uSunColor", rgb(sky.sunColor));
+    p.set("uSunDisc", Vec2(std::cos(sky.sunSize * 0.8f), std::cos(sky.sunSize)));
+  };
   current_ = nullptr;
-  sky_.set("uFog", settings.fog ? 1 : 0);
-  sky_.set("uFogColor", rgb(settings.fogColor));
-  sky_.set("uInvViewProj", glm::inverse(camera.viewProjection(aspect)));
-  sky_.set("uEye", camera.transform().position());
-  sky_.set("uTop", rgb(sky.skyTop));
-  sky_.set("uHorizon", rgb(sky.skyHorizon));
-  sky_.set("uGround", rgb(sky.skyGround));
-  sky_.set("uHasSun", lights.hasSun ? 1 : 0);
-  sky_.set("uSunDir", lights.sunDirection);
-  sky_.set("uSunColor", rgb(sky.sunColor));
-  sky_.set("uSunDisc", Vec2(std::cos(sky.sunSize * 0.8f), std::cos(sky.sunSize)));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
+  glDepthRange(1.0, 1.0);
   setCulling(false);
   glDisable(GL_BLEND);
-  bindVertexArray(emptyVao_);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glDepthMask(GL_TRUE);
+  setUp(sky_);
+  bindVertexArray(skyDome_.vao);
+  glDrawElements(GL_TRIANGLES, skyDome_.indexCount, skyDome_.indexType, nullptr);
   ++stats_.drawCalls;
+  if (lights.hasSun && sky.sunSize < kSunPatch * 0.5f) {
+    // The patch's square is turned so that its middle looks at the sun.
+    const Vec3 toSun = -glm::normalize(lights.sunDirection);
+    const Vec3 side = glm::normalize(glm::cross(std::abs(toSun.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), toSun));
+    const glm::mat3 basis(side, glm::cross(toSun, side), toSun);
+    setUp(sun_);
+    sun_.set("uBasis", basis);
+    bindVertexArray(sunPatch_.vao);
+    glDrawElements(GL_TRIANGLES, sunPatch_.indexCount, sunPatch_.indexType, nullptr);
+    ++stats_.drawCalls;
+  }
+  glDepthRange(0.0, 1.0);
+  glDepthMask(GL_TRUE);
   boundMaterial_ = nullptr;  // the surface programs' state is untouched, but the cull setting is not
 }
 
@@ -955,7 +1080,8 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       [[fallthrough]];
     case ClearMode::SolidColor: {
       const Color& c = camera.backgroundColor;
-      glClearColor(c.r, c.g, c.b, c.a);
+      const Vec3 shaded = shade_.apply(rgb(c));
+      glClearColor(shaded.r, shaded.g, shaded.b, c.a);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       break;
     }
@@ -995,23 +1121,6 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   bool drawSkyHere = sky && camera.clearMode == ClearMode::Sky;
   bool mirrored = false;
   groupInstances(firstTransparent);
-  static int dumpFrame = 0;
-  if (getenv("RH_DUMP") && ++dumpFrame == atoi(getenv("RH_DUMP"))) {
-    std::map<std::string, std::array<double, 3>> byName;
-    for (size_t i = 0; i < items_.size(); ++i) {
-      const DrawItem& d = items_[i];
-      std::string name;
-      size_t tris = 0;
-      if (d.geometry) { name = d.geometry->gameObject().name(); tris = d.geometry->triangleCount(); }
-      else if (d.renderer) { name = d.renderer->gameObject().name(); tris = d.renderer->mesh ? d.renderer->mesh->indices.size() / 3 : 0; }
-      else if (d.batch) { name = "batch"; tris = d.batch->triangleCount(); }
-      const int band = d.distance < 150 ? 0 : d.distance < 300 ? 150 : d.distance < 600 ? 300 : 600;
-      std::string key = name.substr(0, name.find('_')) + (d.material ? "/" + d.material->name : "") + "@" + std::to_string(band);
-      auto& e = byName[key];
-      e[0] += 1; e[1] += static_cast<double>(tris); e[2] = std::max(e[2], static_cast<double>(d.distance));
-    }
-    for (auto& [k, e] : byName) fprintf(stderr, "DRAW %-40s n=%4.0f tris=%7.0f far=%6.0f\n", k.c_str(), e[0], e[1], e[2]);
-  }
   for (size_t i = 0; i < items_.size(); ++i) {
     const DrawItem& d = items_[i];
     if (groupOf_[i] == -2) continue;  // drawn with the nearest of its kind
@@ -1036,8 +1145,6 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     }
     if (!g || g->indexCount == 0) continue;
     const Material& m = *d.material;
-    if (const char* far = getenv("RH_SKIPFAR"); far && d.distance > atof(far)) continue;
-    if (const char* skip = getenv("RH_SKIPMAT"); skip && (m.name == skip || std::string(skip) == "*")) continue;
     const unsigned texture = g->format.uvs ? textureOf(m) : 0;
     Variant v;
     v.worldSpace = d.batch != nullptr;
@@ -1075,11 +1182,6 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       stats_.triangles += static_cast<size_t>(g->indexCount / 3) * group->count;
     } else {
       glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
-      if (getenv("RH_DOUBLE")) {
-        { Color c = m.color; c.r *= 1.0001f; s->program.set("uColor", c); }
-        glDrawElements(GL_TRIANGLES, 3, g->indexType, nullptr);
-        s->program.set("uColor", m.color);
-      }
       stats_.triangles += static_cast<size_t>(g->indexCount / 3);
     }
     ++stats_.drawCalls;

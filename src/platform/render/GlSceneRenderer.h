@@ -20,6 +20,7 @@
 #include "platform/engine/Math.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderScene.h"
+#include "platform/render/ScreenShade.h"
 
 namespace rh {
 
@@ -52,7 +53,8 @@ class GlSceneRenderer {
   size_t uploadAhead(const std::vector<StaticGeometry*>& pieces, double seconds);
   // Every camera of the scene into the bound framebuffer of `size` pixels;
   // static geometry is drawn once uploadNewGeometry has taken it.
-  void draw(const RenderScene& scene, Vec2 size);
+  // `shade` lies over the picture (see ScreenShade).
+  void draw(const RenderScene& scene, Vec2 size, const ScreenShade& shade = {});
   const SceneDrawStats& stats() const { return stats_; }
   // Frees GPU copies of meshes, batches and static geometry that are gone.
   void sweep(const RenderScene& scene);
@@ -106,6 +108,7 @@ class GlSceneRenderer {
   };
 
   void drawCamera(const RenderScene& scene, const Camera& camera, Vec2 size);
+  void buildSkyDome();
   void drawSky(const Camera& camera, float aspect, const Material& sky, const LightSet& lights,
                const RenderSettings& settings);
   Surface* surfaceFor(const Variant& v);
@@ -125,7 +128,10 @@ class GlSceneRenderer {
   static void release(GpuMesh& g);
 
   GlTextureCache& textures_;
-  GlProgram sky_;
+  ScreenShade shade_;  // laid over this frame's picture
+  GlProgram sky_;  // the dome, coloured per vertex
+  GlProgram sun_;  // the patch round the sun, coloured per pixel
+  GpuMesh skyDome_, sunPatch_;
   std::string error_;  // why the last program variant failed to build
   std::map<int, std::unique_ptr<Surface>> surfaces_;
   unsigned emptyVao_ = 0;

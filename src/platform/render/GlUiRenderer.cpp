@@ -34,8 +34,13 @@ constexpr const char* kFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTex;
+uniform float uShadeKeep;
+uniform vec3 uShadeAdd;
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
+void main() {
+  fragColor = texture(uTex, vUv) * vColor;
+  fragColor.rgb = min(fragColor.rgb, 1.0) * uShadeKeep + uShadeAdd;  // clamped, as the frame buffer would
+}
 )";
 
 // Plain rectangles (panels, shades, bars) have nothing to sample: on a
@@ -54,8 +59,10 @@ void main() {
 
 constexpr const char* kPlainFs = R"(#version 330 core
 in vec4 vColor;
+uniform float uShadeKeep;
+uniform vec3 uShadeAdd;
 out vec4 fragColor;
-void main() { fragColor = vColor; }
+void main() { fragColor = vec4(min(vColor.rgb, 1.0) * uShadeKeep + uShadeAdd, vColor.a); }
 )";
 
 constexpr float kPi = 3.14159265358979f;
@@ -193,7 +200,17 @@ void GlUiRenderer::text(const UiDrawItem& item) {
   quad({std::round(x), std::round(y), w, h}, {0, 0, 1, 1}, item.color);
 }
 
-void GlUiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen) {
+// The colour a screen shade gives the items under it (see ScreenShade), for both programs.
+void GlUiRenderer::setShade(float keep, const Vec3& add) {
+  for (GlProgram* p : {&plain_, &program_}) {
+    p->use();
+    p->set("uShadeKeep", keep);
+    p->set("uShadeAdd", add);
+  }
+  inUse_ = &program_;
+}
+
+void GlUiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const ScreenShade& shade) {
   drawCalls_ = 0;
   if (items.empty()) return;
   glDisable(GL_DEPTH_TEST);
@@ -207,11 +224,16 @@ void GlUiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen) {
   program_.use();
   program_.set("uTex", 0);
   program_.set("uProj", projection);
-  inUse_ = &program_;
+  setShade(shade.keep, shade.add);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   texture_ = 0;
-  for (const UiDrawItem& item : items) {
+  for (size_t i = 0; i < items.size(); ++i) {
+    const UiDrawItem& item = items[i];
+    if (i == shade.itemsUnder && !shade.none()) {
+      flush();
+      setShade(1.f, Vec3(0, 0, 0));
+    }
     if (item.color.a <= 0) continue;
     if (item.kind == UiDrawItem::Kind::Text) {
       text(item);

@@ -7,6 +7,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/render/GlProgram.h"
+#include "platform/render/ScreenShade.h"
 #include "platform/ui/UiDrawItem.h"
 
 namespace rh {
@@ -22,7 +23,8 @@ class GlUiRenderer {
   GlUiRenderer& operator=(const GlUiRenderer&) = delete;
 
   bool init(std::string& error);
-  void draw(const std::vector<UiDrawItem>& items, Vec2 screenSize);
+  // `shade` was taken out of `items`; the items it lay over are drawn shaded.
+  void draw(const std::vector<UiDrawItem>& items, Vec2 screenSize, const ScreenShade& shade = {});
   size_t drawCalls() const { return drawCalls_; }
 
  private:
@@ -36,6 +38,7 @@ class GlUiRenderer {
   void text(const UiDrawItem& item);
   void bind(unsigned texture);
   void flush();
+  void setShade(float keep, const Vec3& add);
 
   GlTextureCache& textures_;
   TextCache& text_;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "platform/assets/Bitmap.h"
 #include "platform/assets/PngFile.h"
@@ -16,6 +17,7 @@
 #include "platform/render/GlSceneRenderer.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/GlUiRenderer.h"
+#include "platform/render/ScreenShade.h"
 #include "platform/render/StaticGeometry.h"
 #include "platform/render/TextCache.h"
 #include "platform/ui/UiSystem.h"
@@ -114,17 +116,19 @@ void RenderSystem::onDraw(World& world) {
     const float scale = fullView ? 1.f : scaler_.scale();
     const int viewWidth = std::max(1, static_cast<int>(std::lround(size.x * scale)));
     const int viewHeight = std::max(1, static_cast<int>(std::lround(size.y * scale)));
+    std::vector<UiDrawItem> interface = UiSystem::drawList(world, size);
+    const ScreenShade shade = ScreenShade::takeFrom(interface, size);
     if (scene_.cameras().empty()) {
-      glClearColor(0, 0, 0, 1);
+      glClearColor(shade.add.r, shade.add.g, shade.add.b, 1);
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (scale < 1.f && view_->begin(viewWidth, viewHeight)) {
-      sceneRenderer_->draw(scene_, Vec2(static_cast<float>(viewWidth), static_cast<float>(viewHeight)));
+      sceneRenderer_->draw(scene_, Vec2(static_cast<float>(viewWidth), static_cast<float>(viewHeight)), shade);
       view_->copyTo(frameBuffer, width, height, true);
       glViewport(0, 0, width, height);
     } else {
-      sceneRenderer_->draw(scene_, size);
+      sceneRenderer_->draw(scene_, size, shade);
     }
-    uiRenderer_->draw(UiSystem::drawList(world, size), size);
+    uiRenderer_->draw(interface, size, shade);
     // Copying the frame to a window nobody sees would make the driver finish
     // every frame before the next one starts; screenshots read the frame
     // buffer either way.

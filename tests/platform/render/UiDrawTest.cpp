@@ -1,14 +1,21 @@
 // The interface drawn for real: whole, linearly filled and radially filled
-// images, and a label, over a scene with no camera (a black screen); and over
-// a 3D view drawn at half the resolution, still to the pixel.
+// images, and a label, over a scene with no camera (a black screen); over a
+// 3D view drawn at half the resolution, still to the pixel; and a shade over
+// the whole screen, which darkens the view and what was drawn before it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <iterator>
+#include <memory>
+#include <utility>
 #include <vector>
 
 #include "GlTestWindow.h"
 #include "platform/engine/World.h"
+#include "RenderTestMeshes.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -133,6 +140,49 @@ TEST_F(UiDrawTest, AHalfScaleViewFillsTheFrameAndTheInterfaceStaysSharp) {
   EXPECT_GT(red(401.5f, 300), 250);
   EXPECT_GT(red(700.5f, 300), 250);
   EXPECT_LT(red(701.5f, 300), 5);
+}
+
+// The shade is worked into the colours under it rather than blended over
+// them; the picture must come out as blending would have made it.
+TEST_F(UiDrawTest, AShadeOverTheWholeScreenDarkensTheViewAndWhatLiesUnderItOnly) {
+  auto& camera = world.createObject("Camera").addComponent<Camera>();
+  camera.clearMode = ClearMode::SolidColor;
+  camera.backgroundColor = {0.8f, 0.6f, 0.4f, 1};
+  // A white surface in the middle of the view, and an over-bright one (clamped before it is shaded).
+  auto white = std::make_shared<Material>("white");
+  white->shader = ShaderKind::Unlit;
+  auto glowing = std::make_shared<Material>("glowing", Color{1, 1, 1, 1});
+  glowing->shader = ShaderKind::Unlit;
+  glowing->emission = {0.5f, 0.5f, 0.5f, 1};
+  for (auto [x, m] : {std::pair{-1.5f, white}, std::pair{1.5f, glowing}}) {
+    GameObject& o = world.createObject("slab");
+    o.transform().setPosition({x, 0, 10});
+    o.transform().setLocalScale({2, 2, 1});
+    o.addComponent<MeshRenderer>(test::unitCube(), m);
+  }
+  image(100, 100, 200, 200, {1, 0, 0, 1});
+  image(150, 150, 200, 200, {0, 0, 1, 0.5f});
+  GameObject& shade = element(0, 0, 0, 0);
+  auto& rt = *shade.getComponent<RectTransform>();
+  rt.anchorMin = {0, 0};
+  rt.anchorMax = {1, 1};
+  shade.addComponent<Image>().setColor({0.1f, 0.2f, 0.3f, 0.5f});
+  image(1000, 100, 100, 100, {0, 1, 0, 1});
+  draw();
+  // Half of what lay under it and half of the shade's own colour.
+  auto under = [](float c, float shadeColour) { return 0.5f * c * 255.f + 0.5f * shadeColour * 255.f; };
+  const std::pair<float, float> places[] = {{20, 780}, {120, 120}, {320, 320}, {250, 250}, {560, 400}, {720, 400}};
+  const Color expected[] = {{0.8f, 0.6f, 0.4f, 1}, {1, 0, 0, 1}, {0.4f, 0.3f, 0.7f, 1}, {0.5f, 0, 0.5f, 1},
+                            {1, 1, 1, 1},          {1, 1, 1, 1}};
+  for (size_t i = 0; i < std::size(places); ++i) {
+    const auto [x, y] = places[i];
+    EXPECT_NEAR(channel(x, y, 0), under(expected[i].r, 0.1f), 3) << x << "," << y;
+    EXPECT_NEAR(channel(x, y, 1), under(expected[i].g, 0.2f), 3) << x << "," << y;
+    EXPECT_NEAR(channel(x, y, 2), under(expected[i].b, 0.3f), 3) << x << "," << y;
+  }
+  // What is drawn after it is not shaded.
+  EXPECT_GT(channel(1050, 150, 1), 250);
+  EXPECT_LT(red(1050, 150), 5);
 }
 
 }  // namespace
