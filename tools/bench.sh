@@ -15,9 +15,12 @@
 # a second, p99 frame time, peak memory) and the highest peak memory of all;
 # then Level 30 headless (scene build, times real time).
 #   tools/bench.sh startup [BUILD_DIR]
-# measures launch to the title page drawn and the longest frame the loading
-# page shows once its bar moves, until Level 1's first frame (five runs).
-# RAILHEAD_BENCH_CORES (a taskset list, such as 2-14) pins both to those cores.
+# measures launch to Level 1's first frame, with nothing kept on disk and then
+# five times with it; then launch to the title page drawn and the longest frame
+# the loading page shows once its bar moves, until Level 1's first frame (a
+# first launch with nothing kept, then five).
+# RAILHEAD_BENCH_CORES (a taskset list, such as 13,14) pins them to those cores,
+# with as many of llvmpipe's threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source tools/deps.sh
@@ -66,10 +69,12 @@ field() {  # field NAME FILE: the text after the label
   sed -n "s/^$1 *//p" "$2"
 }
 
-# pinned ARGS...: the game in a window on the cores RAILHEAD_BENCH_CORES names (all of them by default)
+# pinned ARGS...: the game in a window on the cores RAILHEAD_BENCH_CORES names
+# (all of them by default), with as many rasterising threads as cores
 pinned() {
   local pin=()
-  [ -n "${RAILHEAD_BENCH_CORES:-}" ] && pin=(taskset -c "$RAILHEAD_BENCH_CORES")
+  [ -n "${RAILHEAD_BENCH_CORES:-}" ] &&
+    pin=(env LP_NUM_THREADS="$(taskset -c "$RAILHEAD_BENCH_CORES" nproc)" taskset -c "$RAILHEAD_BENCH_CORES")
   "${pin[@]}" xvfb-run -a -s "-screen 0 1280x800x24" "$build/railhead" --prefs "$work/prefs.db" "$@"
 }
 where="${RAILHEAD_BENCH_CORES:+cores $RAILHEAD_BENCH_CORES}"
@@ -109,7 +114,19 @@ if [ "$mode" = levels ]; then
 fi
 
 if [ "$mode" = startup ]; then
-  for run in 1 2 3 4 5; do
+  # Launch to Level 1's first frame, with nothing kept on disk and then with
+  # the sounds and the driver's shaders kept from the run before.
+  for run in cold warm warm warm warm warm; do
+    pinned --bench --scene Level1 --seconds 1 --dt 0.016666 >"$work/first.txt" 2>"$work/err.txt" ||
+      { cat "$work/err.txt" >&2; exit 1; }
+    echo "$run $(field "first frame" "$work/first.txt" | cut -d' ' -f1)" >>"$work/level-runs.txt"
+  done
+  cold=$(awk '$1 == "cold" {print $2}' "$work/level-runs.txt")
+  warm=$(awk '$1 == "warm" {print $2}' "$work/level-runs.txt" | sort -g | sed -n '1p;$p' | paste -sd-)
+  echo "Launch to Level 1's first frame in a window, $where: $cold ms with nothing kept on disk, $warm ms (five" \
+    "launches) with the sounds and shaders kept."
+  rm -rf "$work/cache" "$work/prefs.db"
+  for run in 1 2 3 4 5 6; do
     pinned --bench --scene TitlePage --dt 0.016666 >"$work/front.txt" 2>"$work/err.txt" ||
       { cat "$work/err.txt" "$work/front.txt" >&2; exit 1; }
     echo "$(field "title drawn" "$work/front.txt" | cut -d' ' -f1) $(field "bar frozen" "$work/front.txt" | cut -d' ' -f1)" \
@@ -119,8 +136,8 @@ if [ "$mode" = startup ]; then
   first=$(head -1 "$work/front-runs.txt")
   title=$(tail -n +2 "$work/front-runs.txt" | cut -d' ' -f1 | sort -g | sed -n '1p;$p' | paste -sd-)
   frozen=$(tail -n +2 "$work/front-runs.txt" | cut -d' ' -f2 | sort -g | sed -n '1p;$p' | paste -sd-)
-  echo "Five launches in a window, $where (load $(cut -d' ' -f1 /proc/loadavg)): the title page drawn $title ms after" \
-    "launch, and the loading page's longest frame once its bar moves, to Level 1's first frame, $frozen ms; the" \
+  echo "Five more launches in a window, $where (load $(cut -d' ' -f1 /proc/loadavg)): the title page drawn $title ms" \
+    "after launch, and the loading page's longest frame once its bar moves, to Level 1's first frame, $frozen ms; the" \
     "first launch, with no sound or shader kept on disk yet: ${first% *} ms and ${first#* } ms."
   exit 0
 fi

@@ -67,7 +67,8 @@ int runFrontEndBenchmark(rh::App& app) {
   bool loading = false;
   long frames = 0, levelFrames = 0;
   // Until the level's first frame is on screen: the loading page's last
-  // picture stays up until then.
+  // picture stays up until then, through the frame that makes the level
+  // active, which draws nothing.
   while (levelFrames < 1 && !world.quitRequested() && msBetween(begin, Clock::now()) < 120000) {
     world.tick(dt);
     ++frames;
@@ -80,7 +81,7 @@ int runFrontEndBenchmark(rh::App& app) {
       emptyMs = msBetween(begin, now);
     }
     if (loading) longestFrame = std::max(longestFrame, msBetween(last, now));
-    if (world.activeSceneName() == target) ++levelFrames;
+    if (world.activeSceneName() == target && !world.sceneChangedThisFrame()) ++levelFrames;
     last = now;
   }
   rh::Log::setEchoToStderr(true);

@@ -411,6 +411,7 @@ void World::tick(float dt) {
   time_.time += time_.deltaTime;
   time_.unscaledTime += dt;
   ++time_.frameCount;
+  sceneChanged_ = false;
 
   // 1. scene start
   runStarts();
@@ -449,8 +450,10 @@ void World::tick(float dt) {
   // 11. scene change
   applySceneChange();
   inTick_ = false;
-  // 12. draw
-  for (auto& s : systems_) s->onDraw(*this);
+  // 12. draw: a scene drawn before its components start would show
+  // what they are about to change (lamps lit, the crowd not yet out).
+  if (!sceneChanged_)
+    for (auto& s : systems_) s->onDraw(*this);
 }
 
 // ---- delayed calls ------------------------------------------------------------------
@@ -666,6 +669,7 @@ void World::buildScene(const std::string& name, bool async) {
   for (auto& step : build.steps) step.work();
   activeScene_ = name;
   endBatch();
+  sceneChanged_ = inTick_;
   for (auto& s : systems_) s->onSceneLoaded(*this, name);
 }
 
@@ -683,6 +687,7 @@ void World::activateAsyncScene() {
   asyncLoad_->progress_ = 1.f;
   asyncLoad_->done_ = true;
   asyncLoad_.reset();
+  sceneChanged_ = true;
   for (auto& s : systems_) s->onSceneLoaded(*this, activeScene_);
 }
 

@@ -17,7 +17,9 @@
 //   9. end of frame   sequences waiting for the end of the frame
 //  10. destroy flush  objects and components destroyed this frame are freed
 //  11. scene change   a requested scene load, or the next step of an async one
-//  12. draw           systems' onDraw
+//  12. draw           systems' onDraw; none in a frame whose scene change
+//                     made a new scene active, whose components have not
+//                     started yet: the last picture stays up one frame more
 // Within a phase, components run in creation order. Work scheduled during a
 // phase (a new delayed call, a new sequence, a new object) runs at the earliest
 // in the next frame's matching phase; components created this frame start next
@@ -202,6 +204,8 @@ class World {
   std::shared_ptr<const AsyncLoad> loadSceneAsync(const std::string& name);
   const std::string& activeSceneName() const { return activeScene_; }
   bool isLoading() const { return pendingLoad_ || asyncLoad_ != nullptr; }
+  // A new scene became active in this frame's scene-change phase.
+  bool sceneChangedThisFrame() const { return sceneChanged_; }
   // On, an asynchronous load runs a background step where it stands, in its
   // frame: a run of fixed frames then loads in the same frames whatever the
   // machine's speed. Off (as a played run has it), the frames go on meanwhile.
@@ -341,6 +345,7 @@ class World {
   size_t asyncStepsTotal_ = 0;
   bool buildingAsync_ = false;
   bool backgroundWaits_ = false;
+  bool sceneChanged_ = false;  // set by the scene-change phase, cleared as the next frame begins
 
   std::unique_ptr<Preferences> prefs_;
   bool quit_ = false;

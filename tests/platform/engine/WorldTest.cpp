@@ -403,6 +403,53 @@ TEST_F(WorldTest, AsyncLoadShowsProgressAndSwapsWhenReady) {
   EXPECT_EQ(world.activeSceneName(), "Big");
 }
 
+// A scene that becomes active at a frame's scene change is not drawn in that
+// frame, before its components start: the next frame starts them, then draws.
+struct Drawer : System {
+  const char* systemName() const override { return "Drawer"; }
+  void onDraw(World& w) override { record("draw " + w.activeSceneName()); }
+};
+class Loader : public Component {
+  RH_COMPONENT(Loader)
+ public:
+  void onUpdate() override {
+    if (world().time().frameCount == 2) world().loadScene("Plain");
+  }
+};
+
+TEST_F(WorldTest, ANewSceneIsFirstDrawnAfterItsComponentsStart) {
+  world.addSystem(std::make_unique<Drawer>());
+  world.registerScene("Plain", [](SceneBuild& b) { b.world.createObject("Plain").addComponent<Recorder>(); });
+  world.registerScene("Stepped", [](SceneBuild& b) {
+    b.step([&w = b.world] { w.createObject("Stepped").addComponent<Recorder>(); });
+  });
+  world.createObject("Menu").addComponent<Loader>();
+  world.tick(0.01f);
+  take();
+  world.tick(0.01f);  // the load asked for during the frame
+  EXPECT_EQ(take(), (Events{"Plain.create", "Plain.enable"}));
+  EXPECT_TRUE(world.sceneChangedThisFrame());
+  world.tick(0.01f);
+  EXPECT_FALSE(world.sceneChangedThisFrame());
+  const Events first = take();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), "Plain.start");
+  EXPECT_EQ(first.back(), "draw Plain");
+
+  auto op = world.loadSceneAsync("Stepped");
+  Events seen;
+  for (int i = 0; i < 10 && !op->isDone(); ++i) {
+    world.tick(0.01f);
+    for (const std::string& e : take()) seen.push_back(e);
+  }
+  ASSERT_TRUE(op->isDone());
+  EXPECT_EQ(seen.back(), "Stepped.enable") << "the frame that made the scene active drew it";
+  world.tick(0.01f);
+  const Events next = take();
+  EXPECT_EQ(next.front(), "Stepped.start");
+  EXPECT_EQ(next.back(), "draw Stepped");
+}
+
 // Work that touches nothing of the world runs on a thread of its own in an
 // asynchronous load: frames go on while it runs, and the step after it sees
 // what it made. A plain load runs it in turn, and so does a run of fixed frames.
