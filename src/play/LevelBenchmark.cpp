@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "content/level/SceneryStreamer.h"
 #include "core/GlobalVariables.h"
 #include "play/GamePlayManager.h"
 #include "platform/engine/Log.h"
@@ -93,6 +94,12 @@ int runLevelBenchmark(rh::App& app) {
   double firstFrameAfterLaunch = -1;
   std::vector<double> frameSeconds;
   std::vector<size_t> handOvers;  // frames of the endless track's pattern hand-overs
+  std::vector<size_t> streamed;   // frames that put an area of land into the scene or let one go
+  auto areasMoved = [&world] {
+    size_t n = 0;
+    for (const SceneryStreamer* s : world.componentsOfType<SceneryStreamer>()) n += s->piecesPlaced() + s->areasLetGo();
+    return n;
+  };
   frameSeconds.reserve(static_cast<size_t>(simulated / dt) + 1);
   const auto runStart = Clock::now();
   const double cpuStart = cpuSeconds(RUSAGE_SELF), mainCpuStart = cpuSeconds(RUSAGE_THREAD);
@@ -102,9 +109,11 @@ int runLevelBenchmark(rh::App& app) {
     const PatternManager* patterns = PatternManager::Instance();
     const int placedBefore = patterns ? patterns->patternsPlaced : 0;
     const int inUseBefore = patterns ? patterns->patternInUse() : 0;
+    const size_t movedBefore = areasMoved();
     const auto frameStart = Clock::now();
     world.tick(dt);
     frameSeconds.push_back(secondsSince(frameStart));
+    if (areasMoved() != movedBefore) streamed.push_back(frameSeconds.size() - 1);
     // A hand-over is the frame that places the next pattern and resets it,
     // and the frame the train comes onto a new pattern and its look is put up.
     if (const PatternManager* after = PatternManager::Instance(); after && after == patterns)
@@ -141,6 +150,21 @@ int runLevelBenchmark(rh::App& app) {
     std::printf("frame time      p50 %.2f ms, p99 %.2f ms, worst %.2f ms (after the first second)\n",
                 percentile(steady, 0.5) * 1000.0, percentile(steady, 0.99) * 1000.0,
                 *std::max_element(steady.begin(), steady.end()) * 1000.0);
+  }
+  if (!streamed.empty() && !steady.empty()) {
+    // The frame that places pieces of an area or lets go of one, and the
+    // one after it, which draws the new pieces or destroys the old ones.
+    double slowest = 0;
+    size_t counted = 0;
+    for (const size_t f : streamed) {
+      if (f < settled) continue;
+      ++counted;
+      for (size_t i = f; i < std::min(f + 2, frameSeconds.size()); ++i) slowest = std::max(slowest, frameSeconds[i]);
+    }
+    const double median = percentile(steady, 0.5);
+    if (counted > 0)
+      std::printf("streaming       %zu frames put in or let go of land, the slowest of them %.2f ms, %.2fx the median\n",
+                  counted, slowest * 1000.0, median > 0 ? slowest / median : 0.0);
   }
   if (!handOvers.empty() && !steady.empty()) {
     // The hand-over's frame and the one after it, where work it set going lands.

@@ -3,6 +3,7 @@
 // running scene as it was.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
@@ -294,10 +295,14 @@ TEST_F(LevelScene, TheLandIsBuiltAroundTheCameraAndLetGoOfFarBehindTheSameEachTi
   auto* streamer = find("Scenery")->getComponent<SceneryStreamer>();
   ASSERT_TRUE(streamer);
   streamer->followCamera = true;  // as with a window: without one the land stays as first built
+  streamer->piecesPerFrame = 8;    // fewer than an area has, so each comes in over several frames
   // Until nothing more has been made for a while; the worker takes real time.
+  size_t mostPiecesAFrame = 0;
   auto settle = [&] {
     for (int i = 0, idle = 0; i < 20000 && idle < 30; ++i) {
+      const size_t before = streamer->piecesPlaced();
       world.tick(kFrame);
+      mostPiecesAFrame = std::max(mostPiecesAFrame, streamer->piecesPlaced() - before);
       idle = streamer->busy() ? 0 : idle + 1;
       if (idle == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -320,6 +325,9 @@ TEST_F(LevelScene, TheLandIsBuiltAroundTheCameraAndLetGoOfFarBehindTheSameEachTi
   settle();
   ASSERT_TRUE(find(home));
   EXPECT_EQ(piecesOf(find(home)), first);
+  // Put back a few pieces a frame, whole in the end.
+  EXPECT_GT(find(home)->transform().children().size(), streamer->piecesPerFrame);
+  EXPECT_EQ(mostPiecesAFrame, streamer->piecesPerFrame);
 }
 
 TEST_F(LevelScene, ABrokenFileStopsWithItsMessageAndTheRunningSceneStays) {

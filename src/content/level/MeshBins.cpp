@@ -87,9 +87,9 @@ size_t MeshBins::emit(rh::World& world, rh::Transform* parent, const std::string
   return made;
 }
 
-size_t MeshBins::emit(rh::World& world, rh::Transform* parent, const std::string& prefix, Area area) {
+size_t MeshBins::emit(rh::World& world, rh::Transform* parent, const std::string& prefix, Area area, size_t most) {
   size_t made = 0;
-  for (auto it = bins_.begin(); it != bins_.end();) {
+  for (auto it = bins_.begin(); it != bins_.end() && made < most;) {
     Bin& b = it->second;
     if (areaOf(b.cellCentre) != area) {
       ++it;

@@ -66,8 +66,10 @@ class MeshBins {
 
   // One piece of static geometry per bin, on objects named "<prefix>_<x>_<z>" under `parent`.
   size_t emit(rh::World& world, rh::Transform* parent, const std::string& prefix);
-  // The same for the bins of one area only, which are then let go of.
-  size_t emit(rh::World& world, rh::Transform* parent, const std::string& prefix, Area area);
+  // The same for the bins of one area only, which are then let go of; at
+  // most `most` of them, the rest staying for a later call.
+  size_t emit(rh::World& world, rh::Transform* parent, const std::string& prefix, Area area,
+              size_t most = static_cast<size_t>(-1));
   // The areas that hold something, each once.
   std::vector<Area> areas() const;
   size_t triangleCount() const;

@@ -44,12 +44,13 @@ void SceneryStreamer::reset() {
 
 rh::Vec3 SceneryStreamer::localEye(const rh::Vec3& eye) const { return eye - transform().position(); }
 
-size_t SceneryStreamer::place(MeshBins& bins, MeshBins::Area area) {
+size_t SceneryStreamer::place(MeshBins& bins, MeshBins::Area area, size_t most) {
   const size_t triangles = bins.triangleCount();
-  rh::GameObject& root = world().createObject(areaName(area), &transform());
-  const size_t pieces = bins.emit(world(), &root.transform(), "Static", area);
+  rh::ObjectRef& root = built_[area];
+  if (!root.get()) root = &world().createObject(areaName(area), &transform());
+  const size_t pieces = bins.emit(world(), &root.get()->transform(), "Static", area, most);
   triangles_ += triangles - bins.triangleCount();
-  built_[area] = &root;
+  placed_ += pieces;
   return pieces;
 }
 
@@ -99,10 +100,9 @@ void SceneryStreamer::onUpdate() {
   if (!camera) return;
   const rh::Vec3 eye = localEye(camera->transform().position());
 
-  // One built area a frame goes into the scene.
+  // A few pieces of the nearest built area a frame go into the scene.
   if (!readyAreas_.empty()) {
-    place(ready_, readyAreas_.back());
-    readyAreas_.pop_back();
+    if (place(ready_, readyAreas_.back(), piecesPerFrame) < piecesPerFrame) readyAreas_.pop_back();
   } else if (job_.valid() && job_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) {
     ready_ = job_.get();
     readyAreas_ = making_;
@@ -110,12 +110,15 @@ void SceneryStreamer::onUpdate() {
     making_.clear();
   }
 
-  // Far behind: let go.
-  const float keep = radius + MeshBins::kArea;
+  // Far behind: let go. A little past the reach an area is out of sight for
+  // good; kept to a whole area's width past it, a drive held half as much
+  // land again as its start.
+  const float keep = radius + kKeepBeyond;
   for (auto it = built_.begin(); it != built_.end();) {
-    if (LevelScenery::distance(eye, it->first) > keep) {
+    if (LevelScenery::distance(eye, it->first) > keep && !contains(readyAreas_, it->first)) {
       if (rh::GameObject* o = it->second.get()) world().destroy(*o);
       it = built_.erase(it);
+      ++letGo_;
     } else {
       ++it;
     }

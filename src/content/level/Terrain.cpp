@@ -101,12 +101,21 @@ Terrain::Terrain(const LevelDefinition& level) : level_(level) {
   gridZ0_ = static_cast<int>(std::floor(minZ_ / gridSize_)) - 1;
   gridW_ = static_cast<int>(std::floor(maxX_ / gridSize_)) - gridX0_ + 2;
   gridH_ = static_cast<int>(std::floor(maxZ_ / gridSize_)) - gridZ0_ + 2;
-  grid_.assign(static_cast<size_t>(gridW_ * gridH_), {});
+  // The fine samples by grid cell, in one array: a list per cell of the
+  // line's box was most of a long level's tables.
+  std::vector<int> cellOf(fine_.size());
+  gridStart_.assign(static_cast<size_t>(gridW_ * gridH_) + 1, 0);
   for (size_t i = 0; i < fine_.size(); ++i) {
     const int gx = static_cast<int>(std::floor(fine_[i].position.x / gridSize_)) - gridX0_;
     const int gz = static_cast<int>(std::floor(fine_[i].position.z / gridSize_)) - gridZ0_;
-    grid_[static_cast<size_t>(gz * gridW_ + gx)].push_back(static_cast<int>(i));
+    cellOf[i] = gz * gridW_ + gx;
+    ++gridStart_[static_cast<size_t>(cellOf[i]) + 1];
   }
+  for (size_t c = 1; c < gridStart_.size(); ++c) gridStart_[c] += gridStart_[c - 1];
+  gridSamples_.resize(fine_.size());
+  std::vector<int> filled(gridStart_.begin(), gridStart_.end() - 1);
+  for (size_t i = 0; i < fine_.size(); ++i)
+    gridSamples_[static_cast<size_t>(filled[static_cast<size_t>(cellOf[i])]++)] = static_cast<int>(i);
   // The smooth land height and the nearest coarse sample, cached on a grid
   // over all the land the meshes reach. Each tile of the grid is worked out
   // the first time something asks for a point in it: building the areas
@@ -172,7 +181,9 @@ Terrain::Near Terrain::nearest(float x, float z) const {
       for (int ix = gx - ring; ix <= gx + ring; ++ix) {
         if (std::max(std::abs(ix - gx), std::abs(iz - gz)) != ring) continue;
         if (ix < 0 || iz < 0 || ix >= gridW_ || iz >= gridH_) continue;
-        for (int i : grid_[static_cast<size_t>(iz * gridW_ + ix)]) consider(fine_[static_cast<size_t>(i)]);
+        const size_t cell = static_cast<size_t>(iz * gridW_ + ix);
+        for (int k = gridStart_[cell]; k < gridStart_[cell + 1]; ++k)
+          consider(fine_[static_cast<size_t>(gridSamples_[static_cast<size_t>(k)])]);
       }
     if (best.distance <= static_cast<float>(ring) * gridSize_) return best;
   }

@@ -131,7 +131,8 @@ class Terrain {
   const LevelDefinition& level_;
   std::vector<TrackSample> fine_, coarse_;
   float gridSize_ = 32.f;
-  std::vector<std::vector<int>> grid_;
+  // Cell c's fine samples are gridSamples_[gridStart_[c]] up to gridStart_[c + 1], in the line's order.
+  std::vector<int> gridStart_, gridSamples_;
   int gridX0_ = 0, gridZ0_ = 0, gridW_ = 0, gridH_ = 0;
   float minX_ = 0, maxX_ = 0, minZ_ = 0, maxZ_ = 0;
   float meanY_ = 0;
