@@ -24,6 +24,7 @@ struct AudioClip::Making {
   Stage stage = Stage::Waiting;
   std::shared_ptr<const AudioClipData> data;
   std::string problem;  // what went wrong keeping it on disk, for the log of whoever reads it
+  bool onDisk = false;  // read from the disk cache or stored there whole
 };
 
 namespace {
@@ -46,16 +47,21 @@ void make(AudioClip::Making& job) {
   const ClipCache cache(job.version.empty() ? std::string() : job.cacheFolder);
   std::shared_ptr<const AudioClipData> data = cache.load(job.name, job.version);
   std::string problem;
+  bool onDisk = data != nullptr;
   if (!data) {
     auto made = std::make_shared<AudioClipData>(job.recipe());
-    if (!cache.folder().empty() && unplayable(*made).empty())
+    if (!cache.folder().empty() && unplayable(*made).empty()) {
       if (std::string why = cache.store(*made, job.version); !why.empty())
         problem = "sound clip '" + job.name + "' is not kept for the next start: " + why;
+      else
+        onDisk = true;
+    }
     data = std::move(made);
   }
   std::lock_guard lock(job.mutex);
   job.data = std::move(data);
   job.problem = std::move(problem);
+  job.onDisk = onDisk;
   job.stage = AudioClip::Making::Stage::Done;
   job.done.notify_all();
 }
@@ -138,12 +144,19 @@ struct NamedClips {
 
 }  // namespace
 
-AudioClip::AudioClip(std::shared_ptr<const AudioClipData> data) : name_(data->name), data_(std::move(data)) {}
+AudioClip::AudioClip(std::shared_ptr<const AudioClipData> data) : name_(data->name), data_(std::move(data)) {
+  shape_ = {data_->channels, data_->sampleRate, data_->frameCount()};
+}
 
 AudioClip::AudioClip(std::string name, std::shared_ptr<Making> making)
     : name_(std::move(name)), making_(std::move(making)) {}
 
-const AudioClipData& AudioClip::data() const {
+const AudioClip::Shape& AudioClip::shape() const {
+  waitReady();
+  return shape_;
+}
+
+void AudioClip::waitReady() const {
   std::call_once(ready_, [this] {
     if (!making_) return;
     std::unique_lock lock(making_->mutex);
@@ -156,18 +169,42 @@ const AudioClipData& AudioClip::data() const {
     }
     making_->done.wait(lock, [this] { return making_->stage == Making::Stage::Done; });
     data_ = making_->data;
+    onDisk_ = making_->onDisk;
+    // The clip holds its samples from now on; the job keeps none of its own.
+    making_->data.reset();
     if (!making_->problem.empty()) Log::warning(making_->problem);
     lock.unlock();
     const std::string why = data_ ? unplayable(*data_) : "sound clip '" + name_ + "' could not be made";
-    if (why.empty()) return;
-    // A clip that is already handed out cannot turn null: it plays a moment of silence.
-    Log::warning(why + "; it plays silence");
-    auto silence = std::make_shared<AudioClipData>();
-    silence->name = name_;
-    silence->pcm.assign(1, 0);
-    data_ = std::move(silence);
+    if (!why.empty()) {
+      // A clip that is already handed out cannot turn null: it plays a moment of silence.
+      Log::warning(why + "; it plays silence");
+      auto silence = std::make_shared<AudioClipData>();
+      silence->name = name_;
+      silence->pcm.assign(1, 0);
+      data_ = std::move(silence);
+      onDisk_ = false;
+    }
+    shape_ = {data_->channels, data_->sampleRate, data_->frameCount()};
   });
+}
+
+const AudioClipData& AudioClip::data() const {
+  waitReady();
+  std::lock_guard lock(samplesMutex_);
+  if (!data_) {
+    // Let go of once a device had them: read back from the disk, or made
+    // again should the file have gone since.
+    const ClipCache cache(making_->cacheFolder);
+    data_ = cache.load(name_, making_->version);
+    if (!data_) data_ = std::make_shared<const AudioClipData>(making_->recipe());
+  }
   return *data_;
+}
+
+void AudioClip::letGoOfSamples() const {
+  waitReady();
+  std::lock_guard lock(samplesMutex_);
+  if (onDisk_) data_.reset();
 }
 
 bool AudioClip::isReady() const {

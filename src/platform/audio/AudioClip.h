@@ -2,7 +2,8 @@
 // A sound ready to play: shared, read-only sample data. Sources and the
 // named-clip manager hold clips by AudioClipRef; a sound device uploads a clip
 // once, on its first playback, and frees the upload when the last holder lets
-// go of the clip.
+// go of the clip. A named clip kept on disk lets go of its own samples once a
+// device holds them, and reads them back from the disk if asked for again.
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,20 +43,40 @@ class AudioClip {
 
   const std::string& name() const { return name_; }
   // Waits for a clip still being made; a named clip nobody began yet is made on the calling thread.
+  // The samples stay until letGoOfSamples(); asked for after it, they are read back from the disk.
   const AudioClipData& data() const;
-  int channels() const { return data().channels; }
-  int sampleRate() const { return data().sampleRate; }
-  size_t frameCount() const { return data().frameCount(); }
-  float lengthSeconds() const { return data().lengthSeconds(); }
+  int channels() const { return shape().channels; }
+  int sampleRate() const { return shape().sampleRate; }
+  size_t frameCount() const { return shape().frames; }
+  float lengthSeconds() const {
+    const Shape& s = shape();
+    return s.sampleRate > 0 ? static_cast<float>(s.frames) / static_cast<float>(s.sampleRate) : 0.f;
+  }
+  // A sound device has its own copy: a named clip kept on disk frees its
+  // samples (a music track is megabytes). Any other clip keeps them. A
+  // reference data() gave out before is not to be used after this.
+  void letGoOfSamples() const;
   // False while a named clip is still to be made; data() would wait for it.
   bool isReady() const;
   // Makes a named clip soon, before the ones only made ahead, without waiting for it.
   void prepare() const;
 
  private:
+  struct Shape {
+    int channels = 1;
+    int sampleRate = 0;
+    size_t frames = 0;
+  };
+  // Waits for the clip as data() does; what it holds stays when the samples go.
+  const Shape& shape() const;
+  void waitReady() const;
+
   std::string name_;
   std::shared_ptr<Making> making_;
+  mutable std::mutex samplesMutex_;                 // guards data_ once the clip is ready
   mutable std::shared_ptr<const AudioClipData> data_;
+  mutable Shape shape_;
+  mutable bool onDisk_ = false;                     // the samples can be read back from the clip cache
   mutable std::once_flag ready_;
 };
 

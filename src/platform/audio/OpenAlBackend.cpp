@@ -358,6 +358,8 @@ class OpenAlBackend final : public AudioBackend {
       return 0;
     }
     buffers_[clip.get()] = BufferEntry{clip, buffer};
+    // The device holds the sound now; the clip need not keep it twice.
+    clip->letGoOfSamples();
     return buffer;
   }
 

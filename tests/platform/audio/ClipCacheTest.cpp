@@ -125,4 +125,37 @@ TEST(NamedClips, AreMadeOnlyWhenWantedAndASecondStartReadsThemFromDisk) {
   EXPECT_TRUE(again->isReady());
 }
 
+// A device that holds a clip's sound frees the clip's own copy; what the
+// clip says of itself stays, and its samples come back the same when asked
+// for again: read from the disk, or made anew once the file is gone.
+TEST(NamedClips, LetGoOfTheirSamplesOnceADeviceHoldsThemAndReadThemBackTheSame) {
+  testing_support::TempDir dir;
+  AudioClip::setCacheFolder(dir.file("sounds"));
+  static std::atomic<int> made{0};
+  SoundClipRegistry::shared().add("TestHorn", [] {
+    ++made;
+    return beep("TestHorn", 2205, 2);
+  }, "v1");
+  AudioClipRef horn = AudioClip::named("TestHorn");
+  ASSERT_TRUE(horn);
+  const std::vector<int16_t> pcm = horn->data().pcm;
+  ASSERT_EQ(made, 1);
+  horn->letGoOfSamples();
+  EXPECT_EQ(horn->frameCount(), 2205u);
+  EXPECT_EQ(horn->channels(), 2);
+  EXPECT_FLOAT_EQ(horn->lengthSeconds(), 0.05f);
+  EXPECT_EQ(horn->data().pcm, pcm);
+  EXPECT_EQ(made, 1) << "read back from the disk, not made again";
+
+  horn->letGoOfSamples();
+  fs::remove(ClipCache(dir.file("sounds")).pathFor("TestHorn", "v1"));
+  EXPECT_EQ(horn->data().pcm, pcm);
+  EXPECT_EQ(made, 2);
+
+  // A clip with nothing on disk to read back keeps its samples.
+  AudioClipRef plain = AudioClip::create(beep("Plain", 300));
+  plain->letGoOfSamples();
+  EXPECT_EQ(plain->data().pcm, beep("Plain", 300).pcm);
+}
+
 }  // namespace
