@@ -55,6 +55,14 @@ double secondsSinceLaunch() {
 
 // CPU seconds used so far by the whole process (every thread of the
 // rasteriser too) or by the calling thread alone.
+// The calling thread's CPU time: what a frame cost, whatever else the
+// machine ran meanwhile.
+double threadCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 double cpuSeconds(int who) {
   rusage u{};
   getrusage(who, &u);
@@ -92,7 +100,7 @@ int runLevelBenchmark(rh::App& app) {
   double triangles = 0, drawCalls = 0, scale = 0;
   const rh::RenderSystem* render = rh::RenderSystem::of(world);
   double firstFrameAfterLaunch = -1;
-  std::vector<double> frameSeconds;
+  std::vector<double> frameSeconds, frameCpuSeconds;
   std::vector<size_t> handOvers;  // frames of the endless track's pattern hand-overs
   std::vector<size_t> streamed;   // frames that put an area of land into the scene or let one go
   auto areasMoved = [&world] {
@@ -101,6 +109,7 @@ int runLevelBenchmark(rh::App& app) {
     return n;
   };
   frameSeconds.reserve(static_cast<size_t>(simulated / dt) + 1);
+  frameCpuSeconds.reserve(frameSeconds.capacity());
   const auto runStart = Clock::now();
   const double cpuStart = cpuSeconds(RUSAGE_SELF), mainCpuStart = cpuSeconds(RUSAGE_THREAD);
   while (simTime < simulated && !world.quitRequested()) {
@@ -110,14 +119,19 @@ int runLevelBenchmark(rh::App& app) {
     const int placedBefore = patterns ? patterns->patternsPlaced : 0;
     const int inUseBefore = patterns ? patterns->patternInUse() : 0;
     const size_t movedBefore = areasMoved();
+    const int workBefore = patterns ? patterns->handOverWork : 0;
+    const double frameCpuStart = threadCpuSeconds();
     const auto frameStart = Clock::now();
     world.tick(dt);
     frameSeconds.push_back(secondsSince(frameStart));
+    frameCpuSeconds.push_back(threadCpuSeconds() - frameCpuStart);
     if (areasMoved() != movedBefore) streamed.push_back(frameSeconds.size() - 1);
-    // A hand-over is the frame that places the next pattern and resets it,
-    // and the frame the train comes onto a new pattern and its look is put up.
+    // A hand-over is every frame that does some of its work (making the
+    // pattern ahead ready, a step a frame, and handing over to it), and the
+    // frame the train comes onto a new pattern and its look is put up.
     if (const PatternManager* after = PatternManager::Instance(); after && after == patterns)
-      if (after->patternsPlaced != placedBefore || after->patternInUse() != inUseBefore)
+      if (after->patternsPlaced != placedBefore || after->patternInUse() != inUseBefore ||
+          after->handOverWork != workBefore)
         handOvers.push_back(frameSeconds.size() - 1);
     if (frames == 0) firstFrameAfterLaunch = secondsSinceLaunch();
     simTime += dt;
@@ -167,13 +181,21 @@ int runLevelBenchmark(rh::App& app) {
                   counted, slowest * 1000.0, median > 0 ? slowest / median : 0.0);
   }
   if (!handOvers.empty() && !steady.empty()) {
-    // The hand-over's frame and the one after it, where work it set going lands.
-    double slowest = 0;
+    // Each frame of a hand-over's work and the one after it, where work it
+    // set going lands (the physics of a pattern moved); in time on the clock
+    // and in the main thread's CPU time, which a busy machine does not swell.
+    double slowest = 0, slowestCpu = 0;
     for (const size_t f : handOvers)
-      for (size_t i = f; i < std::min(f + 2, frameSeconds.size()); ++i) slowest = std::max(slowest, frameSeconds[i]);
-    const double median = percentile(steady, 0.5);
-    std::printf("hand-overs      %zu, slowest frame of one %.2f ms, %.1fx the median\n", handOvers.size(),
-                slowest * 1000.0, median > 0 ? slowest / median : 0.0);
+      for (size_t i = f; i < std::min(f + 2, frameSeconds.size()); ++i) {
+        slowest = std::max(slowest, frameSeconds[i]);
+        slowestCpu = std::max(slowestCpu, frameCpuSeconds[i]);
+      }
+    const std::vector<double> steadyCpu(frameCpuSeconds.begin() + static_cast<long>(settled), frameCpuSeconds.end());
+    const double median = percentile(steady, 0.5), medianCpu = percentile(steadyCpu, 0.5);
+    std::printf("hand-overs      %zu frames of their work; the slowest of them or the frame after %.2f ms, %.1fx the median\n",
+                handOvers.size(), slowest * 1000.0, median > 0 ? slowest / median : 0.0);
+    std::printf("  in CPU time   the slowest %.2f ms, %.1fx the median frame's %.3f ms\n", slowestCpu * 1000.0,
+                medianCpu > 0 ? slowestCpu / medianCpu : 0.0, medianCpu * 1000.0);
   }
   if (frames > 0)
     std::printf("CPU per frame   %.2f ms, %.2f ms of it on the main thread\n", cpu * 1000.0 / static_cast<double>(frames),

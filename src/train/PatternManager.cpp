@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "content/level/SceneryStreamer.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -68,6 +67,20 @@ void PatternManager::onUpdate() {
   const rh::Rigidbody* engine = train ? train->EngineRigidBody() : nullptr;
   if (!layout || !engine) return;
   const rh::Vec3 at = engine->gameObject().transform().position();
+  // The next pattern but one, made ready a step a frame while the train
+  // runs through the one in hand (random order; a queue places ahead as it is).
+  if (PatternsGeneration == ePATTERN_GENERATION::Random && patternsPlaced > 0 && Patterns.size() >= 3) {
+    const PatternScript* inHand = pattern(currentPatternId);
+    if (upcomingId < 0 && inHand && (at - inHand->transform().position()).z >= prepareAfter) {
+      upcomingId = RequestToGenerateRandomNumber(currentPatternId, nextPatternId, static_cast<int>(Patterns.size()));
+      upcomingAfter_ = nextPatternId;
+      upcomingSteps = 0;
+    }
+    if (upcomingId >= 0 && upcomingSteps < kPrepareSteps) {
+      prepareStep();
+      ++handOverWork;
+    }
+  }
   for (int id : {patternInUse(), nextPatternId, previousPatternId}) {
     const PatternScript* p = pattern(id);
     if (!p || static_cast<size_t>(id) >= definitions.size()) continue;
@@ -79,12 +92,29 @@ void PatternManager::onUpdate() {
   }
 }
 
+bool PatternManager::prepareStep() {
+  switch (upcomingSteps) {
+    case 0: {
+      // Where it joins on: the head of the pattern that will be in hand.
+      const PatternScript* from = pattern(upcomingAfter_);
+      const rh::GameObject* head = from ? from->head.get() : nullptr;
+      place(upcomingId, head ? head->transform().position() : rh::Vec3(0, 0, 0));
+      break;
+    }
+    case 1: break;  // a frame for the physics to bring its volumes to their new place
+    case 2: resetTrack(upcomingId); break;
+    default: break;
+  }
+  ++upcomingSteps;
+  return upcomingSteps < kPrepareSteps;
+}
+
 void PatternManager::place(int index, const rh::Vec3& at) {
   PatternScript* p = pattern(index);
   if (!p) return;
-  // The land it showed where it was last is let go of; it is built again
-  // around the camera at its new place.
-  for (SceneryStreamer* s : p->gameObject().getComponentsInChildren<SceneryStreamer>(true)) s->reset();
+  // Its land is in its own space and comes along: what is still in reach of
+  // the camera stays, what is not is let go of, and the rest is built as the
+  // camera comes.
   p->transform().setPosition(at);
   if (rh::GameObject* g = p->nextPatternGenerate.get())
     if (auto* box = g->getComponent<rh::BoxCollider>()) box->setEnabled(true);
@@ -104,14 +134,28 @@ void PatternManager::SetToNextPattern() {
   } else {
     previousPatternId = currentPatternId;
     currentPatternId = nextPatternId;
-    randonNum = RequestToGenerateRandomNumber(previousPatternId, currentPatternId, size);
+    // Picked and made ready beforehand (what is left of that is done now),
+    // or picked and placed here.
+    const bool ready = upcomingId >= 0;
+    randonNum = ready ? upcomingId : RequestToGenerateRandomNumber(previousPatternId, currentPatternId, size);
     nextPatternId = randonNum;
     after = currentPatternId;
+    if (ready) {
+      while (prepareStep()) {
+      }
+      upcomingId = -1;
+      ++patternsPlaced;
+      ++handOverWork;
+      RequestToEnableEffect(currentPatternId, false);
+      rh::Log::info("Pattern " + std::to_string(nextPatternId + 1) + " ahead");
+      return;
+    }
   }
   PatternScript* from = pattern(after);
   rh::GameObject* head = from ? from->head.get() : nullptr;
   place(nextPatternId, head ? head->transform().position() : rh::Vec3(0, 0, 0));
   ++patternsPlaced;
+  ++handOverWork;
   OnRequestToResetTrack();
   if (PatternsGeneration == ePATTERN_GENERATION::Random) RequestToEnableEffect(currentPatternId, false);
   rh::Log::info("Pattern " + std::to_string(nextPatternId + 1) + " ahead");
@@ -125,8 +169,10 @@ int PatternManager::RequestToGenerateRandomNumber(int previous, int current, int
   return r;
 }
 
-void PatternManager::OnRequestToResetTrack() {
-  PatternScript* p = pattern(nextPatternId);
+void PatternManager::OnRequestToResetTrack() { resetTrack(nextPatternId); }
+
+void PatternManager::resetTrack(int index) {
+  PatternScript* p = pattern(index);
   if (!p) return;
   auto show = [](const rh::ObjectRef& o) {
     if (rh::GameObject* g = o.get()) g->setActive(true);

@@ -8,6 +8,13 @@
 // waypoint, signals dark and armed, the station open, its people in place.
 // Each pattern has its own sky and light set, and a chance of weather.
 //
+// The hand-over itself is only bookkeeping: the pattern it will put ahead is
+// picked and made ready beforehand, one step a frame, once the train is far
+// enough into the pattern in hand to be clear of the one behind (the pattern
+// moved to where it joins on, a frame for the physics to bring its volumes
+// along, then everything on it put back). A hand-over that comes before that
+// is done does the rest then.
+//
 // Set-up at scene start: the train starts on pattern `startPatternID`,
 // whose sky and lights are shown; every other pattern is parked out of the
 // way at kParking.
@@ -58,12 +65,22 @@ class PatternManager : public rh::Component {
   int randonNum = 0;
   int LapCount = 0;
   int patternsPlaced = 0;  // hand-overs since the scene started
+  // Metres into the pattern in hand after which the next one but one is made
+  // ready: the longest train is then clear of the pattern behind.
+  float prepareAfter = 350;
+  // The pattern being made ready for the next hand-over (-1: none yet), and
+  // the steps of that done; each frame that does hand-over work counts one
+  // more in handOverWork (the benchmark looks at those frames).
+  int upcomingId = -1;
+  int upcomingSteps = 0;
+  int handOverWork = 0;
 
   void onStart() override;
   void onUpdate() override;
 
   void SetToNextPattern();
-  void OnRequestToResetTrack();
+  void OnRequestToResetTrack();  // of the next pattern
+  void resetTrack(int index);
   void RequestToEnableEffect(int pattern, bool isTunnelEnter);
   // Uniform in [0, size), differing from both ids.
   int RequestToGenerateRandomNumber(int previousPatternId, int currentPatternId, int size) const;
@@ -79,4 +96,8 @@ class PatternManager : public rh::Component {
 
  private:
   void place(int index, const rh::Vec3& at);
+  // One step of making `upcomingId` ready; true while there is more to do.
+  bool prepareStep();
+  static constexpr int kPrepareSteps = 3;
+  int upcomingAfter_ = -1;  // the pattern whose head the upcoming one joins
 };

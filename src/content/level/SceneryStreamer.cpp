@@ -32,16 +32,6 @@ void SceneryStreamer::stopWork() {
   making_.clear();
 }
 
-void SceneryStreamer::reset() {
-  stopWork();
-  for (auto& [area, object] : built_)
-    if (rh::GameObject* o = object.get()) world().destroy(*o);
-  built_.clear();
-  ready_ = {};
-  readyAreas_.clear();
-  framesSinceLook_ = 0;
-}
-
 rh::Vec3 SceneryStreamer::localEye(const rh::Vec3& eye) const { return eye - transform().position(); }
 
 size_t SceneryStreamer::place(MeshBins& bins, MeshBins::Area area, size_t most) {

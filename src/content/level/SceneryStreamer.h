@@ -3,7 +3,8 @@
 // within `radius` are built on a worker thread (a few at a time, at low
 // priority) and put into the scene a few dozen pieces a frame, so no frame
 // takes the whole upload of an area; areas left farther behind than a little past `radius` are
-// let go of. A level's memory then goes with what is around the camera,
+// let go of. The areas are in this object's own space: moved, it keeps those
+// still in reach. A level's memory then goes with what is around the camera,
 // not with the length of its line. Nothing the rules see is in these areas.
 #include <atomic>
 #include <future>
@@ -49,9 +50,6 @@ class SceneryStreamer : public rh::Component {
 
   void onUpdate() override;
   void onDestroy() override;
-  // Lets go of every area built and any work under way: its object is about
-  // to be moved, and the land comes again around the camera where it lands.
-  void reset();
 
   // What is in the scene now, and what is being made.
   size_t areasBuilt() const { return built_.size(); }
