@@ -92,6 +92,7 @@ shot levels-gate TitlePage 3 "0 prefs UnloackedLevelsCount int 5" "0 prefs NextL
   "0 prefs StarsGainedInEachLevel1 int 3" "0.1 load LevelSelectionPage"
 shot loading TitlePage 2.2 "0 set sSceneToBeLoaded Level1" "0.1 load LoadingPage"
 shot multiplayer Multiplayer_Scenes 1 "0 log multiplayer"
+shot race-split Multiplayer_Scenes 20 "0.5 click RaceTwoPlayers" "4 key down W" "4.5 key down Up" "5.4 key up Up" "6 key up W"
 shot video GameUI 6 "3 click BTN_LEADERBOARD"
 
 # The level's controls on a wide phone and on a tablet.

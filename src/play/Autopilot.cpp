@@ -112,6 +112,12 @@ void Autopilot::onUpdate() {
   if (!level_ || !GamePlayManager::Instance()) return;
   const float dt = world().time().unscaledDeltaTime;
   tapWait_ = std::max(0.f, tapWait_ - dt);
+  // Two players race each other: the level's own train stands aside, and
+  // the run ends once the race is decided.
+  if (const RaceDirector* race = RaceDirector::Instance(); race && race->players == 2) {
+    if (race->decided()) afterRace(dt);
+    return;
+  }
   switch (GlobalVariables::mGameState) {
     case State::GamePlay:
       lampsForTheLight();
@@ -320,6 +326,14 @@ void Autopilot::afterEnd(float dt) {
   result = line;
   rh::Log::info(result);
   if (quitAtEnd) world().requestQuit(complete ? 0 : 3);
+}
+
+void Autopilot::afterRace(float dt) {
+  endTime_ += dt;
+  if (!result.empty() || endTime_ < kEndLinger) return;
+  result = "Autopilot: " + world().activeSceneName() + " race decided";
+  rh::Log::info(result);
+  if (quitAtEnd) world().requestQuit(0);
 }
 
 // ---- the controls ---------------------------------------------------------------------------

@@ -9,7 +9,10 @@
 //
 // When the level ends it writes one line with the result (stars, XP, coins,
 // time left) and, unless told to go on, ends the run: exit code 0 for a
-// completed level, 3 for a failed one.
+// completed level, 3 for a failed one. In a race of two players the two
+// locomotives drive themselves as the rival does (the race scene sees the
+// autopilot and gives them no players); the run ends once the race is
+// decided, with exit code 0.
 //
 // One instance lives across scene loads (install()); it drives whatever
 // level is loaded and idles elsewhere. It runs in the frame phase: what it
@@ -68,6 +71,7 @@ class Autopilot : public rh::Component {
   void drive(float dt);
   void atStation();
   void afterEnd(float dt);
+  void afterRace(float dt);
   void locateEngine();
   float stopPointOf(size_t station) const;
   float targetAt(float v) const;

@@ -229,6 +229,10 @@ void GamePlayManager::onStart() {
   ShowCanvas(_CatchTrainUI, false);
   for (const auto* popUp : {&_LevelComplete, &_LevelFailed, &_Pause, &_RatePopUp, &_SharePopUp})
     if (ButtonAnims* a = popUp->get()) ShowCanvas(&a->gameObject(), false);
+  if (!levelEndPopUps) {
+    _LevelComplete = nullptr;
+    _LevelFailed = nullptr;
+  }
 
   LevelData* data = _scrLevelData.get();
   const LevelInfo* info = data && !data->_levelInfo.empty() ? &data->_levelInfo.front() : nullptr;

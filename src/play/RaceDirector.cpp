@@ -117,24 +117,51 @@ void RaceDirector::locatePlayer() {
   located_ = true;
 }
 
-void RaceDirector::onUpdate() {
-  if (!level || !player || decided()) return;
+void RaceDirector::choose(int playerCount) {
+  if (players != 0) return;
+  players = std::clamp(playerCount, 1, 2);
+  countdown = countdownSeconds;
+  rh::Log::info("Race: " + std::to_string(players) + (players == 1 ? " player" : " players"));
+}
+
+const char* RaceDirector::sideName(int side) const {
+  if (players == 2) return side == 0 ? "player 1" : "player 2";
+  return side == 0 ? "you" : "the rival";
+}
+
+bool RaceDirector::go() {
   RaceRival* r = rival.get();
-  if (!started) {
+  if (players == 2) {
+    // Both players see the count; the clock starts at its end.
+    countdown -= world().time().deltaTime;
+    if (rh::Text* t = statusText.get()) t->text = countdown > 0 ? std::to_string(static_cast<int>(std::ceil(countdown))) : "GO";
+    if (countdown > 0) return false;
+    if (RaceRival* f = first.get()) f->start();
+  } else if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) {
     // The doors shut at the first station: both trains go.
-    if (GlobalVariables::mGameState != eGAME_STATE::GamePlay) return;
-    started = true;
-    if (r) r->start();
-    rh::Log::info("Race: route " + std::to_string(route) + " started");
+    return false;
   }
+  started = true;
+  if (r) r->start();
+  rh::Log::info("Race: route " + std::to_string(route) + " started");
+  return true;
+}
+
+void RaceDirector::onUpdate() {
+  if (!level || !player || decided() || players == 0) return;
+  if (!started && !go()) return;
+  RaceRival* r = rival.get();
   // Once the player is in, the result pop-ups of the level may stop the
   // game's time; the rival's side of the race goes on regardless.
-  const float dt = player->finished() ? world().time().unscaledDeltaTime : world().time().deltaTime;
+  const bool solo = players == 1;
+  const float dt = solo && player->finished() ? world().time().unscaledDeltaTime : world().time().deltaTime;
   clock += dt;
-  if (r) r->unscaledTime = player->finished();
+  if (r && solo) r->unscaledTime = player->finished();
 
-  const TrainMovementScript* train = TrainMovementScript::Instance();
-  if (train && !player->finished()) {
+  if (const RaceRival* f = first.get(); !solo && f) {
+    playerAt = f->at;
+    player->observe(clock, f->at, f->speed, f->readout(), f->limitAt(f->at));
+  } else if (const TrainMovementScript* train = TrainMovementScript::Instance(); solo && train && !player->finished()) {
     locatePlayer();
     const rh::Rigidbody* engine = train->EngineRigidBody();
     const float v = engine ? glm::length(engine->velocity()) : 0.f;
@@ -142,16 +169,19 @@ void RaceDirector::onUpdate() {
     if (GlobalVariables::mGameState == eGAME_STATE::LevelFailed) player->retire(clock);
   }
   if (r) other->observe(clock, r->at, r->speed, r->readout(), r->limitAt(r->at));
-  report("you", *player, playerOverspeeds_, playerMissed_);
-  report("the rival", *other, rivalOverspeeds_, rivalMissed_);
+  report(sideName(0), *player, playerOverspeeds_, playerMissed_);
+  report(sideName(1), *other, rivalOverspeeds_, rivalMissed_);
   playerOverspeeds_ = player->overspeeds(), playerMissed_ = player->missedStops();
   rivalOverspeeds_ = other->overspeeds(), rivalMissed_ = other->missedStops();
 
   if (rh::Text* t = statusText.get()) {
     const float gap = (r ? r->at : 0.f) - playerAt;
     char s[64];
-    std::snprintf(s, sizeof s, "%s   RIVAL %s%.0f m", clockText(clock).c_str(), gap >= 0 ? "+" : "", gap);
-    t->text = s;
+    if (solo)
+      std::snprintf(s, sizeof s, "%s   RIVAL %s%.0f m", clockText(clock).c_str(), gap >= 0 ? "+" : "", gap);
+    else  // who leads, and by how much
+      std::snprintf(s, sizeof s, "%s   P%d +%.0f m", clockText(clock).c_str(), gap > 0 ? 2 : 1, std::abs(gap));
+    t->text = !solo && clock < 1 ? "GO" : s;
   }
   if (player->finished() && other->finished()) decide();
 }
@@ -166,25 +196,31 @@ void RaceDirector::report(const char* who, const RaceLane& lane, int overspeeds,
 }
 
 void RaceDirector::decide() {
-  winner = RaceLane::beats(*player, *other) ? "player" : RaceLane::beats(*other, *player) ? "rival" : "draw";
+  const bool solo = players == 1;
+  const bool p1 = RaceLane::beats(*player, *other), p2 = RaceLane::beats(*other, *player);
+  winner = p1 ? (solo ? "player" : "player1") : p2 ? (solo ? "rival" : "player2") : "draw";
   rh::Preferences& prefs = world().prefs();
   std::optional<float> best = bestTime(prefs, route);
-  if (!player->retired()) {
-    const int tenths = std::max(1, static_cast<int>(std::lround(player->total() * 10)));
+  // The rival's times are not a player's to keep.
+  for (const RaceLane* lane : {&*player, solo ? nullptr : &*other}) {
+    if (!lane || lane->retired()) continue;
+    const int tenths = std::max(1, static_cast<int>(std::lround(lane->total() * 10)));
     if (!best || static_cast<float>(tenths) / 10.f < *best) {
       prefs.setInt(bestKey(route), tenths);
       best = static_cast<float>(tenths) / 10.f;
     }
   }
-  const char* title = winner == "player" ? "YOU WIN" : winner == "rival" ? "THE RIVAL WINS" : "DEAD HEAT";
+  const char* title = solo ? (p1 ? "YOU WIN" : p2 ? "THE RIVAL WINS" : "DEAD HEAT")
+                           : (p1 ? "PLAYER 1 WINS" : p2 ? "PLAYER 2 WINS" : "DEAD HEAT");
   if (rh::Text* t = resultTitle.get()) t->text = title;
-  if (rh::Text* t = playerTimeText.get()) t->text = laneText("YOU", *player);
-  if (rh::Text* t = rivalTimeText.get()) t->text = laneText("RIVAL", *other);
+  if (rh::Text* t = playerTimeText.get()) t->text = laneText(solo ? "YOU" : "PLAYER 1", *player);
+  if (rh::Text* t = rivalTimeText.get()) t->text = laneText(solo ? "RIVAL" : "PLAYER 2", *other);
   if (rh::Text* t = bestTimeText.get()) t->text = "BEST  " + (best ? clockText(*best) : std::string("-"));
   if (rh::Canvas* panel = resultPanel.get()) panel->setEnabled(true);
   char line[256];
-  std::snprintf(line, sizeof line, "Race: route %d: you %.1f s + %.0f s%s, rival %.1f s + %.0f s%s: %s; best %.1f s", route,
-                player->time(), player->penalty(), player->retired() ? " (did not finish)" : "", other->time(),
-                other->penalty(), other->retired() ? " (did not finish)" : "", winner.c_str(), best ? *best : 0.f);
+  std::snprintf(line, sizeof line, "Race: route %d: %s %.1f s + %.0f s%s, %s %.1f s + %.0f s%s: %s; best %.1f s", route,
+                solo ? "you" : "player 1", player->time(), player->penalty(), player->retired() ? " (did not finish)" : "",
+                solo ? "rival" : "player 2", other->time(), other->penalty(), other->retired() ? " (did not finish)" : "",
+                winner.c_str(), best ? *best : 0.f);
   rh::Log::info(line);
 }

@@ -5,6 +5,7 @@
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
+#include "play/RaceLane.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ constexpr float kLimitLead = 20;
 // Where it aims to come to rest, metres short of the stop point.
 constexpr float kStopReached = 1.5f;
 constexpr float kCrawl = 2.5f;
+// What a hand-driven one slows by rolling free, m/s^2.
+constexpr float kRollingDrag = 0.03f;
 
 }  // namespace
 
@@ -54,6 +57,10 @@ void RaceRival::onUpdate() {
     standing_ -= dt;
     return;
   }
+  if (humanDriven) {
+    driveByHand(dt);
+    return;
+  }
   // A station it is told to run through is dropped from its plan.
   while (nextStop == skipStop) ++nextStop;
   // Stopped at the last station: its race is run.
@@ -75,8 +82,36 @@ void RaceRival::onUpdate() {
   place();
 }
 
+void RaceRival::driveByHand(float dt) {
+  const float length = level->track.length();
+  // Rolling on with neither lever nor brake, it slows a little.
+  const float drag = lever <= 0 && brakeApplied <= 0 ? kRollingDrag : 0.f;
+  speed += (std::clamp(lever, 0.f, 1.f) * acceleration - std::clamp(brakeApplied, 0.f, 1.f) * brake - drag) * dt;
+  speed = std::max(0.f, speed);
+  at += speed * dt;
+  // The buffer at the line's end.
+  if (at >= length) at = length, speed = 0;
+  if (static_cast<size_t>(nextStop) < level->stations.size()) {
+    const StationPlace& s = level->stations[static_cast<size_t>(nextStop)];
+    if (speed < RaceLane::kStanding && std::abs(at - s.stopAt) <= s.length / 2) {
+      // At the platform: the doors, the dwell, and on to the next.
+      speed = 0;
+      if (static_cast<size_t>(++nextStop) < level->stations.size()) standing_ = dwell;
+    } else if (at > s.stopAt + s.length / 2) {
+      ++nextStop;  // run past
+    }
+  }
+  place();
+}
+
 void RaceRival::place() {
-  if (!level || line >= level->sideTracks.size()) return;
+  if (!level) return;
+  if (mainLine) {
+    const rh::RailPoint p = level->track.pointAt(at);
+    gameObject().transform().setPositionAndRotation(p.position + origin, rh::lookRotation(p.tangent, rh::kUp));
+    return;
+  }
+  if (line >= level->sideTracks.size()) return;
   const rh::RailPoint p = level->sideTrackPoint(level->sideTracks[line], at);
   gameObject().transform().setPositionAndRotation(p.position + origin, rh::lookRotation(p.tangent, rh::kUp));
 }

@@ -1,14 +1,17 @@
 #pragma once
-// The other train of a race: a locomotive on the line beside the player's,
-// driven by a careful driver of its own whose controls are not on screen.
-// It reads the same limits and stations as the player, brakes for each in
-// time, stands at every platform for its dwell and stops at the last one.
-// It has no body in the physics world, so the player's track volumes never
-// hear of it.
+// A locomotive of a race, outside the physics world (the track volumes never
+// hear of it). Against one player it is the rival on the line beside the
+// player's train, driven by a careful driver of its own whose controls are
+// not on screen: it reads the same limits and stations as the player, brakes
+// for each in time, stands at every platform for its dwell and stops at the
+// last one. In a race of two players each drives one (`humanDriven`): the
+// lever and the brake are then what that player's half of the screen sets,
+// and a stop at a platform holds it there for the dwell, as the doors would.
 //
 // Its driving runs in the frame phase on scaled time; it stands until
-// `start()`. Who writes what: the race director calls start(); everything
-// else is this component's own.
+// `start()`. Who writes what: the race director calls start(); a player's
+// half (RaceSplitSide) writes `lever` and `brakeApplied` of a human-driven
+// one in the frame phase; everything else is this component's own.
 #include "content/level/LevelDefinition.h"
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -19,7 +22,9 @@ class RaceRival : public rh::Component {
  public:
   // ---- settings -----------------------------------------------------------------
   LevelDefinitionPtr level;
-  size_t line = 0;            // which of the level's side tracks it runs on
+  size_t line = 0;            // which of the level's side tracks it runs on...
+  bool mainLine = false;      // ...unless it runs on the level's own line
+  bool humanDriven = false;
   rh::Vec3 origin{0, 0, 0};   // where the level's origin stands in the world
   float acceleration = 0.6f;  // m/s^2 at full lever
   float brake = 0.9f;         // m/s^2 at full brake
@@ -36,6 +41,8 @@ class RaceRival : public rh::Component {
   float speed = 0;   // m/s
   float lever = 0, brakeApplied = 0;
   int nextStop = 1;
+  // Seconds left standing at a platform.
+  float dwellLeft() const { return standing_; }
 
   void start() { running_ = true; }
   float readout() const { return speed * speed / 5.f; }
@@ -47,6 +54,7 @@ class RaceRival : public rh::Component {
 
  private:
   float targetSpeed() const;
+  void driveByHand(float dt);
   bool running_ = false;
   float standing_ = 0;
 };

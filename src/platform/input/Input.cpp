@@ -126,13 +126,17 @@ void Input::feedAxis(std::string_view name, float value) {
     }
   };
   constexpr float kStickOn = 0.6f, kStickOff = 0.4f, kTriggerOn = 0.5f, kTriggerOff = 0.3f;
-  if (n == "pad leftx") {
-    edge("Pad Stick Right", value, kStickOn, kStickOff);
-    edge("Pad Stick Left", -value, kStickOn, kStickOff);
-  } else if (n == "pad lefty") {
-    edge("Pad Stick Down", value, kStickOn, kStickOff);
-    edge("Pad Stick Up", -value, kStickOn, kStickOff);
-  } else if (n == "pad lt" || n == "pad rt") {
+  // "pad", "pad1", "pad2"...: the keys of the axis's own pad.
+  const size_t space = n.find(' ');
+  if (space == std::string::npos || n.compare(0, 3, "pad") != 0) return;
+  const std::string pad = n.substr(0, space), axis = n.substr(space + 1);
+  if (axis == "leftx") {
+    edge(pad + " stick right", value, kStickOn, kStickOff);
+    edge(pad + " stick left", -value, kStickOn, kStickOff);
+  } else if (axis == "lefty") {
+    edge(pad + " stick down", value, kStickOn, kStickOff);
+    edge(pad + " stick up", -value, kStickOn, kStickOff);
+  } else if (axis == "lt" || axis == "rt") {
     edge(n, value, kTriggerOn, kTriggerOff);
   }
 }

@@ -26,7 +26,9 @@
 // (-1..1, +y towards the player); pushed far enough they also read as keys:
 // "Pad LT", "Pad RT", "Pad Stick Left", "Pad Stick Right", "Pad Stick Up",
 // "Pad Stick Down" (with some slack, so a stick resting near the edge does
-// not flicker). Every pad on the machine feeds the same names.
+// not flicker). Every pad on the machine feeds the same names; each also
+// feeds them under its own number, "Pad1 A", "Pad2 LT", "Pad2 Stick Up"...
+// (in the order the pads were plugged in), for two players at one screen.
 #include <cstdint>
 #include <map>
 #include <set>

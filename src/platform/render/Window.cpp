@@ -81,6 +81,13 @@ std::string Window::padAxisName(int axis) {
   }
 }
 
+std::string Window::numberedPad(int instanceId, const std::string& name) const {
+  const void* pad = SDL_GameControllerFromInstanceID(instanceId);
+  const auto it = std::find(openPads_.begin(), openPads_.end(), pad);
+  if (!pad || it == openPads_.end() || name.compare(0, 3, "Pad") != 0) return {};
+  return "Pad" + std::to_string(it - openPads_.begin() + 1) + name.substr(3);
+}
+
 namespace {
 
 bool isSet(const char* name) {
@@ -305,12 +312,18 @@ void Window::pumpEvents(World& world, Input* input) {
       case SDL_CONTROLLERBUTTONDOWN:
       case SDL_CONTROLLERBUTTONUP: {
         const std::string name = padButtonName(e.cbutton.button);
-        if (input && !name.empty()) input->feedKey(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+        if (!input || name.empty()) break;
+        const bool down = e.type == SDL_CONTROLLERBUTTONDOWN;
+        input->feedKey(name, down);
+        if (const std::string own = numberedPad(e.cbutton.which, name); !own.empty()) input->feedKey(own, down);
         break;
       }
       case SDL_CONTROLLERAXISMOTION: {
         const std::string name = padAxisName(e.caxis.axis);
-        if (input && !name.empty()) input->feedAxis(name, static_cast<float>(e.caxis.value) / 32767.f);
+        if (!input || name.empty()) break;
+        const float value = static_cast<float>(e.caxis.value) / 32767.f;
+        input->feedAxis(name, value);
+        if (const std::string own = numberedPad(e.caxis.which, name); !own.empty()) input->feedAxis(own, value);
         break;
       }
       default:

@@ -67,6 +67,9 @@ class Window {
   static std::string padAxisName(int sdlAxis);
 
  private:
+  // `name` ("Pad A") under the number of the pad with that SDL instance id
+  // ("Pad2 A"); empty for a pad not open.
+  std::string numberedPad(int instanceId, const std::string& name) const;
   Window() = default;
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;

@@ -12,6 +12,7 @@
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/runner/Script.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiSystem.h"
 
@@ -174,6 +175,14 @@ void addUiVerbs(VerbTable& verbs, World& world) {
     if (World* w = World::current())
       if (UiSystem* ui = UiSystem::of(*w))
         for (GameObject* g : ui->heldElements()) names.push_back(g->name());
+    return names;
+  });
+  // The canvases on screen now, by their objects' names.
+  Variables::global().add("ui.canvases", [] {
+    nlohmann::json names = nlohmann::json::array();
+    if (World* w = World::current())
+      for (const Canvas* c : w->componentsOfType<Canvas>())
+        if (c->shown()) names.push_back(c->gameObject().name());
     return names;
   });
 }

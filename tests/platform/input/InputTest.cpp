@@ -224,5 +224,17 @@ TEST_F(InputTest, GamepadAxesAreLevelsThatReadAsKeysPastTheirThresholds) {
   EXPECT_TRUE(in.keyDown("Pad RT"));
 }
 
+TEST_F(InputTest, ANumberedPadsAxesReadAsThatPadsOwnKeys) {
+  in.feedAxis("Pad2 LeftY", -0.9f);
+  in.feedAxis("Pad2 LT", 0.8f);
+  in.feedAxis("Pad1 RT", 0.1f);
+  frame();
+  EXPECT_TRUE(in.key("Pad2 Stick Up"));
+  EXPECT_TRUE(in.key("Pad2 LT"));
+  EXPECT_FALSE(in.key("Pad Stick Up")) << "the numbered names are the pad's own";
+  EXPECT_FALSE(in.key("Pad1 LT"));
+  EXPECT_FALSE(in.key("Pad1 RT"));
+}
+
 }  // namespace
 }  // namespace rh
