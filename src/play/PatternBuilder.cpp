@@ -9,6 +9,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/RenderSystem.h"
 #include "play/CrossingTraffic.h"
 #include "play/LevelManager.h"
 #include "play/OtherTrains.h"
@@ -57,6 +58,8 @@ PatternBuilder::Built PatternBuilder::build(rh::World& world, int number, const 
   built.streamer = &land.addComponent<SceneryStreamer>();
   built.streamer->scenery = scenery;
   built.streamer->radius = streamRadius;
+  // As in a level: with nothing drawn, no land is made as the train drives.
+  built.streamer->followCamera = rh::RenderSystem::of(world) != nullptr;
 
   const TrackBuilder::Built rails = scenery->track().buildRails(world, &root.transform());
   GameObject& places = world.createObject("TrackSide", &root.transform());
