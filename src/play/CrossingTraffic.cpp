@@ -1,7 +1,6 @@
 #include "play/CrossingTraffic.h"
 
 #include <cmath>
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
@@ -40,19 +39,13 @@ class CarLooks {
   std::map<std::pair<carmesh::Body, size_t>, std::shared_ptr<const rh::MeshData>> meshes_;
 };
 
-uint32_t seedOf(const std::string& text) {
-  uint32_t seed = 2166136261u;
-  for (char c : text) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
-  return seed;
-}
-
 }  // namespace
 
 CrossingTraffic::Built CrossingTraffic::build(rh::World& world, const LevelDefinition& level, const TrackSideBuilder& side,
                                               const LevelMaterials& materials) {
   Built built;
   // From the file's name, not its path: the same level moves the same wherever the game is installed.
-  rh::Noise noise(seedOf(std::filesystem::path(level.file).filename().string()) ^ level.scenery.seed);
+  rh::Noise noise(level.nameSeed() ^ level.scenery.seed);
   CarLooks looks;
   const auto arm = std::make_shared<const rh::MeshData>(scenery::barrierArm(kArmLength));
   GameObject* barriers = nullptr;

@@ -76,9 +76,7 @@ StationPeople::Stats StationPeople::build(rh::World& world, const LevelDefinitio
   GameObject& root = world.createObject("Passengers");
   root.addComponent<rh::MeshRenderer>(nullptr, material);
   auto& batch = root.addComponent<rh::RigBatch>();
-  uint32_t seed = 1;
-  for (char c : level.file) seed = seed * 31 + static_cast<unsigned char>(c);
-  Crowd crowd{world, batch, root, seed, {}};
+  Crowd crowd{world, batch, root, level.nameSeed(), {}};
 
   // The first platform: people stroll up and down by the train's cars until
   // its doors open.

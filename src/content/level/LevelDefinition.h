@@ -4,6 +4,7 @@
 // fly-through viewpoints and the scenery. Distances along the track ("at")
 // are metres along the main line from the start point.
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -230,6 +231,9 @@ struct LevelDefinition {
   rh::RailPoint sideTrackPoint(const SideTrackPlace& track, float at) const;
   // Where another train runs at `at`: on the line, or on the side track covering it.
   rh::RailPoint otherTrainPoint(float at) const;
+  // A seed from the file's own name, not the folder it was read from, so that
+  // a level's crowds and traffic are the same wherever the game is installed.
+  uint32_t nameSeed() const;
 };
 
 using LevelDefinitionPtr = std::shared_ptr<const LevelDefinition>;

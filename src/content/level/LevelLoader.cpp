@@ -467,6 +467,12 @@ bool covers(const std::vector<Place>& list, float at) {
 
 }  // namespace
 
+uint32_t LevelDefinition::nameSeed() const {
+  uint32_t seed = 2166136261u;
+  for (char c : std::filesystem::path(file).filename().string()) seed = (seed ^ static_cast<unsigned char>(c)) * 16777619u;
+  return seed;
+}
+
 bool LevelDefinition::inTunnel(float at) const { return covers(tunnels, at); }
 bool LevelDefinition::onBridge(float at) const { return covers(bridges, at); }
 
