@@ -18,6 +18,11 @@ namespace {
 // stopped when this goes.
 class SmallScreen {
  public:
+  // The environment a game run on this screen gets. The leak checker's stop-the-world pass can crash against the X
+  // client's and the driver's threads as the process ends on a loaded machine, failing a run that did everything
+  // right; our own code's leaks are checked by every offscreen and headless run.
+  std::string env() const { return "SDL_VIDEODRIVER=x11 ASAN_OPTIONS=detect_leaks=0 DISPLAY=" + display_; }
+
   // Servers started at the same moment by other tests can race for a display
   // number, and the loser gives up: it is tried again.
   explicit SmallScreen(const std::string& size) {
@@ -70,7 +75,7 @@ TEST(Window, OnASmallScreenItOpensAtTheUsableSizeKeepingItsShape) {
   ASSERT_FALSE(screen.display().empty()) << "Xvfb did not start (tools/test.sh installs it)";
   const auto shot = e2e::tempDir() / "small-screen.png";
   const auto run = e2e::runGame("--scene UiDemo --frames 5 --screenshot " + shot.string(), "",
-                                "SDL_VIDEODRIVER=x11 DISPLAY=" + screen.display());
+                                screen.env());
   ASSERT_EQ(run.exitCode, 0) << run.output;
   EXPECT_NE(run.output.find("1280x800 does not fit the desktop (1024x600); opened at 960x600"), std::string::npos)
       << run.output;
@@ -98,7 +103,7 @@ TEST(Window, APlayedRunDrawsAtMostAtTheDisplaysRateOrTheOneAsked) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args);
     const auto run = e2e::runGame(std::string("--scene UiDemo --seconds 2 ") + c.args, trace,
-                                  "SDL_VIDEODRIVER=x11 DISPLAY=" + screen.display());
+                                  screen.env());
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find(c.says), std::string::npos) << run.output;
     EXPECT_GT(run.trace.size(), 0u);
