@@ -136,9 +136,12 @@ if [ "$mode" = startup ]; then
   first=$(head -1 "$work/front-runs.txt")
   title=$(tail -n +2 "$work/front-runs.txt" | cut -d' ' -f1 | sort -g | sed -n '1p;$p' | paste -sd-)
   frozen=$(tail -n +2 "$work/front-runs.txt" | cut -d' ' -f2 | sort -g | sed -n '1p;$p' | paste -sd-)
+  order=$(cut -d' ' -f2 "$work/front-runs.txt" | paste -sd' ')
   echo "Five more launches in a window, $where (load $(cut -d' ' -f1 /proc/loadavg)): the title page drawn $title ms" \
     "after launch, and the loading page's longest frame once its bar moves, to Level 1's first frame, $frozen ms; the" \
-    "first launch, with no sound or shader kept on disk yet: ${first% *} ms and ${first#* } ms."
+    "first launch, with no sound or shader kept on disk yet: ${first% *} ms and ${first#* } ms. The longest frames in" \
+    "launch order: $order ms (the driver keeps on disk only part of the code it makes in a busy run, so a launch or" \
+    "two after the first still make some of it)."
   exit 0
 fi
 

@@ -226,6 +226,7 @@ GameObject& TrainTemplates::build(rh::World& w, rh::Transform* parent, const Tra
   spot.intensity = 2.5f;
   spot.range = 70;
   spot.spotAngle = 55;
+  spot.setEnabled(false);  // off until switched on, as the train's start leaves it
   motion._TrainLights.emplace_back(&spot);
   GameObject& cabLamp = w.createObject("CabLight", &et);
   cabLamp.transform().setLocalPosition({0, kFloor + 2.4f, front - 1.5f});
@@ -234,6 +235,7 @@ GameObject& TrainTemplates::build(rh::World& w, rh::Transform* parent, const Tra
   cabLight.color = {1.f, 0.9f, 0.7f, 1};
   cabLight.intensity = 0.8f;
   cabLight.range = 4;
+  cabLight.setEnabled(false);
   motion._TrainLights.emplace_back(&cabLight);
 
   // The cab inside, and the views from and around the train.

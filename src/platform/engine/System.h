@@ -22,6 +22,10 @@ class System {
   virtual void onObjectDestroyed(World&, GameObject&) {}
   virtual void onComponentDestroyed(World&, Component&) {}
   virtual void onSceneLoaded(World&, const std::string& /*name*/) {}
+  // An asynchronous load's scene, every step built, waits to become active
+  // while a system is not ready for it (a little while at most): the renderer
+  // takes it to the GPU meanwhile, so its first frame has nothing new to do.
+  virtual bool readyForLoadedScene(World&) { return true; }
 };
 
 }  // namespace rh

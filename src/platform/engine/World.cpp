@@ -640,6 +640,7 @@ std::shared_ptr<const AsyncLoad> World::loadSceneAsync(const std::string& name) 
   asyncStepsDone_ = 0;
   asyncSteps_.clear();
   asyncBackground_ = {};
+  asyncReadySince_.reset();
   return asyncLoad_;
 }
 
@@ -733,6 +734,14 @@ void World::applySceneChange() {
     ++asyncStepsDone_;
     asyncLoad_->progress_ = 0.9f * static_cast<float>(asyncStepsDone_) / static_cast<float>(asyncStepsTotal_);
     return;
+  }
+  // A run of fixed frames does not wait: it loads in the same frames on any machine.
+  if (!backgroundWaits_) {
+    const auto now = std::chrono::steady_clock::now();
+    if (!asyncReadySince_) asyncReadySince_ = now;
+    const bool waiting =
+        std::any_of(systems_.begin(), systems_.end(), [this](const auto& s) { return !s->readyForLoadedScene(*this); });
+    if (waiting && now - *asyncReadySince_ < kMaxSystemsWait) return;
   }
   activateAsyncScene();
 }

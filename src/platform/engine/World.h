@@ -24,6 +24,7 @@
 // phase (a new delayed call, a new sequence, a new object) runs at the earliest
 // in the next frame's matching phase; components created this frame start next
 // frame.
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -346,6 +347,10 @@ class World {
   bool buildingAsync_ = false;
   bool backgroundWaits_ = false;
   bool sceneChanged_ = false;  // set by the scene-change phase, cleared as the next frame begins
+  // When an asynchronous load's last step was done and its scene began to
+  // wait for the systems; how long it waits for them at most.
+  std::optional<std::chrono::steady_clock::time_point> asyncReadySince_;
+  static constexpr std::chrono::milliseconds kMaxSystemsWait{3000};
 
   std::unique_ptr<Preferences> prefs_;
   bool quit_ = false;

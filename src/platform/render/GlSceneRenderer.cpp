@@ -518,6 +518,7 @@ GlSceneRenderer::~GlSceneRenderer() {
   for (auto& [k, g] : batches_) release(g);
   for (auto& [k, g] : geometry_) release(g);
   for (auto& [k, vao] : sharedVaos_) glDeleteVertexArrays(1, &vao);
+  for (auto& [k, g] : preparingMeshes_) release(g);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   release(skyDome_);
   release(sunPatch_);
@@ -688,6 +689,10 @@ size_t GlSceneRenderer::uploadAhead(const std::vector<StaticGeometry*>& pieces, 
   return n;
 }
 
+bool GlSceneRenderer::waitsForUpload(const StaticGeometry& piece) const {
+  return piece.mesh() && !geometry_.count(piece.revision());
+}
+
 bool GlSceneRenderer::upload(StaticGeometry& geometry) {
   const MeshData* mesh = geometry.mesh();
   if (!mesh || geometry_.count(geometry.revision())) return false;
@@ -770,6 +775,7 @@ void GlSceneRenderer::forget(const StaticGeometry& geometry) {
 }
 
 void GlSceneRenderer::sweep(const RenderScene& scene) {
+  coloured_.clear();  // its meshes may be gone, and their addresses taken again
   for (auto it = meshes_.begin(); it != meshes_.end();) {
     if (it->second.source.expired()) {
       release(it->second);
@@ -1191,6 +1197,204 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   glFrontFace(GL_CW);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
+}
+
+uint64_t GlSceneRenderer::Pipeline::key() const {
+  if (sky) return uint64_t{1} << 63;
+  const unsigned layout = (format.normals ? 1u : 0u) | (format.colors ? 2u : 0u) | (format.uvs ? 4u : 0u) |
+                          (format.quantized ? 8u : 0u);
+  return static_cast<uint64_t>(variant.key()) | uint64_t{layout} << 10 | (transparent ? uint64_t{1} << 14 : 0) |
+         (doubleSided ? uint64_t{1} << 15 : 0) | (mirrored ? uint64_t{1} << 9 : 0) | uint64_t{texture} << 16;
+}
+
+size_t GlSceneRenderer::prepare(const Incoming& scene, double seconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                            std::chrono::duration<double>(seconds));
+  addPipelines(scene);
+  if (toPrepare_.empty()) return 0;
+  // The state every scene pass draws in, but for the scissor's one pixel.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glFrontFace(GL_CW);
+  glCullFace(GL_BACK);
+  size_t drawn = 0;
+  while (drawn < toPrepare_.size() && (drawn == 0 || std::chrono::steady_clock::now() < until)) {
+    drawPipeline(toPrepare_[drawn]);
+    prepared_.insert(toPrepare_[drawn].key());
+    ++drawn;
+  }
+  toPrepare_.erase(toPrepare_.begin(), toPrepare_.begin() + static_cast<std::ptrdiff_t>(drawn));
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glFrontFace(GL_CW);
+  glBindVertexArray(0);
+  current_ = nullptr;
+  boundMaterial_ = nullptr;
+  boundTexture_ = 0;
+  boundVao_ = 0;
+  culling_ = -1;
+  return toPrepare_.size();
+}
+
+// What draw would choose for each thing of the scene, as it chooses it.
+void GlSceneRenderer::addPipelines(const Incoming& scene) {
+  toPrepare_.clear();
+  std::unordered_set<uint64_t> found;
+  int fogMode = 0;
+  if (const RenderSettings* s = scene.settings; s && s->fog)
+    fogMode = s->fogMode == FogMode::Linear ? 1 : s->fogMode == FogMode::Exponential ? 2 : 3;
+  auto add = [&](const Material& m, VertexFormat f, bool worldSpace, bool instanced, bool mirrored) {
+    Pipeline p;
+    p.mirrored = mirrored;
+    p.format = f;
+    p.texture = f.uvs ? textureOf(m) : 0;
+    p.transparent = m.transparent;
+    p.doubleSided = m.doubleSided;
+    Variant& v = p.variant;
+    v.worldSpace = worldSpace;
+    v.instanced = instanced;
+    v.lit = !m.unlit() && f.normals;
+    v.colors = f.colors;
+    v.textured = p.texture != 0;
+    v.lamps = v.lit && scene.lamps;
+    v.vertexLit = v.lit && !v.lamps && !m.doubleSided;
+    v.fogMode = fogMode;
+    const uint64_t key = p.key();
+    if (!prepared_.count(key) && found.insert(key).second) toPrepare_.push_back(p);
+  };
+  auto mirroring = [](const Component& c) { return glm::determinant(glm::mat3(c.transform().localToWorld())) < 0; };
+  for (const StaticGeometry* g : scene.geometry) {
+    auto it = geometry_.find(g->revision());
+    if (it != geometry_.end() && g->sharedMaterial && g->triangleCount() > 0)
+      add(*g->sharedMaterial, it->second.format, false, false, mirroring(*g));
+  }
+  auto coloured = [this](const MeshData& mesh) {
+    auto [it, added] = coloured_.emplace(&mesh, false);
+    if (added)
+      it->second = std::any_of(mesh.colors.begin(), mesh.colors.begin() +
+                                   static_cast<std::ptrdiff_t>(std::min(mesh.positions.size(), mesh.colors.size())),
+                               [](const VertexColor& c) { return !isWhite(c); });
+    return it->second;
+  };
+  // Copies of one mesh in one material are drawn instanced where more than one is in view.
+  std::map<std::pair<const MeshData*, const Material*>, int> copies;
+  for (const MeshRenderer* r : scene.renderers) {
+    const Material& m = *r->sharedMaterial;
+    if (r->isStatic) {
+      // Merged into a batch in world space, with what its material reads.
+      VertexFormat f;
+      f.normals = !m.unlit();
+      f.uvs = m.textureImage || !m.texture.empty();
+      f.colors = coloured(*r->mesh);
+      add(m, f, true, false, false);
+      continue;
+    }
+    VertexFormat f;
+    f.colors = coloured(*r->mesh);
+    add(m, f, false, false, mirroring(*r));
+    if (!m.transparent && ++copies[{r->mesh.get(), &m}] == 2) add(m, f, false, true, mirroring(*r));
+  }
+  if (scene.settings && scene.settings->skybox) {
+    Pipeline sky;
+    sky.sky = true;
+    if (!prepared_.count(sky.key())) toPrepare_.push_back(sky);
+  }
+}
+
+void GlSceneRenderer::drawPipeline(const Pipeline& p) {
+  if (p.sky) {
+    // The dome round the screen's middle, wide enough to cover its corner,
+    // and the sun's patch turned to the corner.
+    glDepthMask(GL_FALSE);
+    glDepthRange(1.0, 1.0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    const Vec3 corner = glm::normalize(Vec3(-1, -1, 0));
+    const Vec3 side = glm::normalize(glm::cross(Vec3(0, 0, 1), corner));
+    const struct {
+      GlProgram& program;
+      const GpuMesh& mesh;
+      float radius;
+      glm::mat3 basis;
+    } parts[] = {{sky_, skyDome_, 2.f, glm::mat3(1.f)},
+                 {sun_, sunPatch_, std::sqrt(2.f), glm::mat3(side, glm::cross(corner, side), corner)}};
+    for (const auto& part : parts) {
+      part.program.use();
+      part.program.set("uViewProj", Mat4(1.f));
+      part.program.set("uEye", Vec3(0.f));
+      part.program.set("uRadius", part.radius);
+      part.program.set("uBasis", part.basis);
+      part.program.set("uShadeKeep", 1.f);
+      glBindVertexArray(part.mesh.vao);
+      glDrawElements(GL_TRIANGLES, part.mesh.indexCount, part.mesh.indexType, nullptr);
+    }
+    glDepthRange(0.0, 1.0);
+    return;
+  }
+  Surface* s = surfaceFor(p.variant);
+  if (!s) return;
+  GlProgram& program = s->program;
+  program.use();
+  // Straight to the screen, which the triangle covers: some of the driver's
+  // work waits for a triangle that really reaches a pixel. The next pass sets
+  // its own uniforms again.
+  s->frame = 0;
+  s->material = nullptr;
+  program.set("uViewProj", Mat4(1.f));
+  program.set("uShadeKeep", 1.f);
+  const float span = 3.f;  // the triangle's reach, and the quantizing box's
+  const Mat4 mirror = glm::scale(Mat4(1.f), Vec3(p.mirrored ? -1.f : 1.f, 1.f, 1.f));
+  const Mat4 model = p.format.quantized ? mirror * glm::scale(Mat4(1.f), Vec3(span)) : mirror;
+  if (!p.variant.worldSpace && !p.variant.instanced) program.set("uModel", model);
+  if (p.variant.lit) program.set("uNormalMatrix", glm::mat3(1.f));
+  if (p.variant.lamps) program.set("uLampCount", 0);
+  if (p.texture) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, p.texture);
+  }
+  if (p.doubleSided)
+    glDisable(GL_CULL_FACE);
+  else
+    glEnable(GL_CULL_FACE);
+  glFrontFace(p.mirrored ? GL_CCW : GL_CW);
+  if (p.transparent) {
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+  } else {
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+  }
+  const int layout = static_cast<int>(p.key() >> 10 & 15);
+  GpuMesh& g = preparingMeshes_[layout];
+  if (!g.vao) {
+    prepareVertexArray(g, p.format);
+    const Bounds box{Vec3(-span), Vec3(span)};
+    VertexWriter vw(p.format.normals, p.format.colors, p.format.uvs, 3, p.format.quantized ? &box : nullptr);
+    // Clockwise on the screen, as a front face is.
+    for (const Vec3& at : {Vec3(-1, -1, 0), Vec3(-1, span, 0), Vec3(span, -1, 0)})
+      vw.add(at, Vec3(0, 0, -1), Color{1, 1, 1, 1}, Vec2(0.f));
+    vw.upload();
+  }
+  glBindVertexArray(g.vao);
+  if (p.variant.instanced) {
+    // One instance, in the buffer a frame's groups are written to before they are drawn.
+    const glm::mat3 normal(1.f);
+    std::array<float, kInstanceFloats> one{};
+    std::memcpy(one.data(), &mirror[0][0], 16 * sizeof(float));
+    std::memcpy(one.data() + 16, &normal[0][0], 9 * sizeof(float));
+    if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(one), one.data(), GL_STREAM_DRAW);
+    pointInstances(InstanceGroup{0, 1});
+    glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
+    for (GLuint c = 4; c < 11; ++c) glDisableVertexAttribArray(c);
+  } else {
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+  }
 }
 
 }  // namespace rh

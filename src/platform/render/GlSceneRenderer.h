@@ -15,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/engine/Math.h"
@@ -25,7 +26,9 @@
 namespace rh {
 
 class GlTextureCache;
+class MeshRenderer;
 class RenderSettings;
+class StaticGeometry;
 struct MeshData;
 
 struct SceneDrawStats {
@@ -51,6 +54,8 @@ class GlSceneRenderer {
   // The same for pieces of a scene still being built, for at most `seconds`:
   // its first frame then has that much less to take. The pieces it took.
   size_t uploadAhead(const std::vector<StaticGeometry*>& pieces, double seconds);
+  // A piece with geometry that is not on the GPU yet.
+  bool waitsForUpload(const StaticGeometry& piece) const;
   // Every camera of the scene into the bound framebuffer of `size` pixels;
   // static geometry is drawn once uploadNewGeometry has taken it.
   // `shade` lies over the picture (see ScreenShade).
@@ -60,6 +65,22 @@ class GlSceneRenderer {
   void sweep(const RenderScene& scene);
   // Frees the GPU copy of one piece of static geometry now.
   void forget(const StaticGeometry& geometry);
+
+  // What a scene still being built will draw.
+  struct Incoming {
+    std::vector<const StaticGeometry*> geometry;  // drawn once taken to the GPU
+    std::vector<const MeshRenderer*> renderers;
+    bool lamps = false;  // a lamp lights it
+    const RenderSettings* settings = nullptr;
+  };
+  // The driver makes the code for each combination of program, vertex layout,
+  // texture and blending the first time something is drawn with it, which
+  // takes a few milliseconds each from its disk cache and tens without: a
+  // scene's first frame that meets them all at once stands still. This draws
+  // each combination `scene` will need once, into one pixel in the corner of
+  // the bound framebuffer (the interface draws over it), for about `seconds`
+  // (at least one); how many are still to draw.
+  size_t prepare(const Incoming& scene, double seconds);
 
  private:
   // What a vertex buffer holds besides positions.
@@ -126,6 +147,17 @@ class GlSceneRenderer {
   static void pointAttributes(VertexFormat format);
   void bindGeometry(const GpuMesh& g);
   static void release(GpuMesh& g);
+  // One combination for prepare.
+  struct Pipeline {
+    Variant variant;
+    VertexFormat format;
+    unsigned texture = 0;
+    bool transparent = false, doubleSided = false, sky = false;
+    bool mirrored = false;  // drawn with the other winding in front
+    uint64_t key() const;
+  };
+  void addPipelines(const Incoming& scene);
+  void drawPipeline(const Pipeline& p);
 
   GlTextureCache& textures_;
   ScreenShade shade_;  // laid over this frame's picture
@@ -161,6 +193,12 @@ class GlSceneRenderer {
   unsigned boundTexture_ = 0;
   unsigned boundVao_ = 0;
   int culling_ = -1;  // unknown
+  // What prepare has drawn (the driver keeps the code for as long as the
+  // programs live), and what it found still to draw.
+  std::unordered_set<uint64_t> prepared_;
+  std::vector<Pipeline> toPrepare_;
+  std::unordered_map<const MeshData*, bool> coloured_;  // meshes with a vertex not plain white
+  std::map<int, GpuMesh> preparingMeshes_;              // one triangle over the screen, by vertex layout
 };
 
 }  // namespace rh

@@ -17,6 +17,9 @@
 #include "platform/render/GlSceneRenderer.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/GlUiRenderer.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/render/ScreenShade.h"
 #include "platform/render/StaticGeometry.h"
 #include "platform/render/TextCache.h"
@@ -90,11 +93,13 @@ void RenderSystem::onDraw(World& world) {
   // frame's shaders are compiled, which is when the driver needs the most.
   // While a scene is built a step a frame its scenery goes to the GPU a few
   // milliseconds a frame, under the loading page, instead of all in its first frame.
-  if (world.isLoading()) {
+  const bool loading = world.isLoading();
+  if (loading) {
     ahead_.clear();
     for (StaticGeometry* g : world.componentsOfType<StaticGeometry>())
       if (g->gameObject().isSuspended() && !g->isDestroyed()) ahead_.push_back(g);
     sceneRenderer_->uploadAhead(ahead_, kUploadAheadSeconds);
+    gatherIncoming(world);
   }
   if (sceneRenderer_->uploadNewGeometry(scene_) > 0) {
     malloc_trim(0);
@@ -109,6 +114,7 @@ void RenderSystem::onDraw(World& world) {
   // buffer is memory for nothing (ten megabytes more at the peak, reallocated
   // at every step). The choice from the frame time is for frames off screen.
   const bool fullView = direct && scaler_.automatic();
+  size_t unprepared = 0;
   const unsigned frameBuffer = direct ? 0 : (target_->begin(width, height) ? target_->framebuffer() : 0);
   if (direct || frameBuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
@@ -128,12 +134,18 @@ void RenderSystem::onDraw(World& world) {
     } else {
       sceneRenderer_->draw(scene_, size, shade);
     }
+    // The new scene's programs and states are met now, a few a frame, not
+    // all in its first frame; the interface then draws over.
+    if (loading) unprepared = sceneRenderer_->prepare(incoming_, kPrepareSeconds);
     uiRenderer_->draw(interface, size, shade);
     // Copying the frame to a window nobody sees would make the driver finish
     // every frame before the next one starts; screenshots read the frame
     // buffer either way.
     if (!direct && window_->isOnScreen()) target_->present();
   }
+  readyForScene_ = !loading || (unprepared == 0 && std::none_of(ahead_.begin(), ahead_.end(), [this](const StaticGeometry* g) {
+                                  return sceneRenderer_->waitsForUpload(*g);
+                                }));
   window_->swap();
   throttle();
   if (!fullView && scaler_.addFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count()))
@@ -159,6 +171,31 @@ void RenderSystem::onDraw(World& world) {
   if ((trimCountdown_ > 0 && --trimCountdown_ == 0) || stats_.frames % 120 == 0) malloc_trim(0);
   // Events that arrive now are the next frame's input.
   window_->pumpEvents(world, InputSystem::of(world));
+}
+
+// What the objects of a scene still being built will draw once it is active:
+// those that will be active and enabled then.
+void RenderSystem::gatherIncoming(World& world) {
+  auto coming = [](const Component& c) {
+    return c.gameObject().isSuspended() && !c.isDestroyed() && c.enabled() && c.gameObject().activeInHierarchy();
+  };
+  incoming_.geometry.clear();
+  for (const StaticGeometry* g : ahead_)
+    if (coming(*g)) incoming_.geometry.push_back(g);
+  // Renderers on inactive objects too: templates, copied and shown once the scene runs.
+  incoming_.renderers.clear();
+  for (const MeshRenderer* r : world.componentsOfType<MeshRenderer>())
+    if (r->mesh && r->sharedMaterial && r->gameObject().isSuspended() && !r->isDestroyed() && r->enabled())
+      incoming_.renderers.push_back(r);
+  incoming_.lamps = false;
+  for (const Light* l : world.componentsOfType<Light>())
+    if (l->type != LightType::Directional && l->range > 0 && coming(*l)) incoming_.lamps = true;
+  incoming_.settings = nullptr;
+  for (const RenderSettings* r : world.componentsOfType<RenderSettings>())
+    if (coming(*r)) {
+      incoming_.settings = r;
+      break;
+    }
 }
 
 // Without a copy to the window nothing makes the driver finish a frame before

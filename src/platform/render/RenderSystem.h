@@ -13,6 +13,7 @@
 
 #include "platform/engine/Math.h"
 #include "platform/engine/System.h"
+#include "platform/render/GlSceneRenderer.h"
 #include "platform/render/RenderScaler.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/Window.h"
@@ -20,7 +21,6 @@
 namespace rh {
 
 class GlFrameTarget;
-class GlSceneRenderer;
 class GlTextureCache;
 class GlUiRenderer;
 class TextCache;
@@ -47,6 +47,9 @@ class RenderSystem final : public System {
   void onFrameBegin(World& world) override;
   void onDraw(World& world) override;
   void onSceneLoaded(World& world, const std::string& name) override;
+  // A loaded scene is ready once its scenery is on the GPU and every program
+  // and state it draws with has been drawn once.
+  bool readyForLoadedScene(World&) override { return readyForScene_; }
   // Static geometry's GPU copy goes with it at once: a scene's is freed before
   // the next scene is built, not beside it.
   void onComponentDestroyed(World& world, Component& component) override;
@@ -81,7 +84,9 @@ class RenderSystem final : public System {
   static constexpr size_t kFramesInFlight = 1;
   // What a loading frame may spend taking the next scene's scenery to the GPU.
   static constexpr double kUploadAheadSeconds = 0.01;
+  static constexpr double kPrepareSeconds = 0.008;
   void throttle();
+  void gatherIncoming(World& world);
 
   std::unique_ptr<Window> window_;
   std::unique_ptr<GlTextureCache> textures_;
@@ -92,6 +97,8 @@ class RenderSystem final : public System {
   std::unique_ptr<GlFrameTarget> view_;    // the 3D view, when it is drawn smaller
   RenderScene scene_;
   std::vector<StaticGeometry*> ahead_;  // pieces of a scene being built, not yet on the GPU
+  GlSceneRenderer::Incoming incoming_;  // what a scene being built will draw, gathered each loading frame
+  bool readyForScene_ = true;           // as the last loading frame left it
   RenderScaler scaler_;
   bool keepFrames_ = false;
   std::chrono::steady_clock::time_point frameStart_{};

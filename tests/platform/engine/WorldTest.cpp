@@ -450,6 +450,36 @@ TEST_F(WorldTest, ANewSceneIsFirstDrawnAfterItsComponentsStart) {
   EXPECT_EQ(next.back(), "draw Stepped");
 }
 
+// A built scene waits to become active while a system is not ready for it,
+// and the frames go on meanwhile; a run of fixed frames does not wait.
+TEST_F(WorldTest, ABuiltSceneWaitsForTheSystemsToBeReady) {
+  struct Slow : System {
+    int framesToGo = 0;
+    const char* systemName() const override { return "Slow"; }
+    bool readyForLoadedScene(World&) override { return framesToGo-- <= 0; }
+  };
+  Slow& slow = world.addSystem(std::make_unique<Slow>());
+  world.registerScene("Stepped", [](SceneBuild& b) { b.step([&w = b.world] { w.createObject("Stepped"); }); });
+  make("Loading");
+  world.tick(0.01f);
+  auto frames = [this](bool fixed) {
+    world.setBackgroundWaits(fixed);
+    auto op = world.loadSceneAsync("Stepped");
+    int n = 0;
+    while (!op->isDone() && n < 50) {
+      world.tick(0.01f);
+      ++n;
+    }
+    return n;
+  };
+  const int ready = frames(false);
+  slow.framesToGo = 5;
+  EXPECT_EQ(frames(false), ready + 5);
+  EXPECT_TRUE(world.find("Stepped"));
+  slow.framesToGo = 5;
+  EXPECT_EQ(frames(true), ready);
+}
+
 // Work that touches nothing of the world runs on a thread of its own in an
 // asynchronous load: frames go on while it runs, and the step after it sees
 // what it made. A plain load runs it in turn, and so does a run of fixed frames.
