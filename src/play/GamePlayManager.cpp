@@ -914,7 +914,9 @@ int GamePlayManager::CoinsForStars(int stars) const {
 }
 
 void GamePlayManager::OnLevelCompleted() {
-  calculateStarsAndCoinsGained();
+  // A scene with an end of its own is none of the numbered levels: it stores
+  // no level's stars and pays no level's coins.
+  if (levelEndPopUps) calculateStarsAndCoinsGained();
   EnabledLevelCompletePopUp();
 }
 

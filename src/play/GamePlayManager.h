@@ -65,7 +65,8 @@ class GamePlayManager : public rh::Component {
   // ---- set in the scene ---------------------------------------------------------
   rh::Ref<ButtonAnims> _TutorialComplete;
   // Off where the scene has an end screen of its own (a race): the level's
-  // complete and failed pop-ups are hidden at the start and never shown.
+  // complete and failed pop-ups are hidden at the start and never shown, and
+  // finishing stores no level's result.
   // Set by the scene's builder before the scene starts.
   bool levelEndPopUps = true;
   // The speed read-out's colour within and above the posted limit.

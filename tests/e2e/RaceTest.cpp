@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <string>
 
+#include "core/GlobalVariables.h"
 #include "e2e/RunGame.h"
 #include "platform/prefs/SqlitePreferences.h"
 
@@ -72,6 +73,7 @@ bool shown(const nlohmann::json& frame, const char* canvas) {
 TEST(Race, TheRouteOfTheButtonIsRaceToTheEndWithAWinnerBothTimesAndTheBestKept) {
   const fs::path prefs = e2e::tempDir() / "race.db";
   const fs::path trace = e2e::tempDir() / "race.jsonl";
+  rh::SqlitePreferences::open(prefs.string())->setInt("sTotalCoinsAvaliable", 1000);
   const e2e::Run first = race(prefs, "", "RaceOnePlayer", trace.string());
   ASSERT_EQ(first.exitCode, 0) << first.output.substr(0, 4000);
   // The race's result is the one end screen: the level's own stays away.
@@ -92,6 +94,9 @@ TEST(Race, TheRouteOfTheButtonIsRaceToTheEndWithAWinnerBothTimesAndTheBestKept) 
   const auto kept = rh::SqlitePreferences::open(prefs.string())->getInt("RaceBestTenths2", 0);
   EXPECT_NEAR(kept / 10.0, r.you, 0.05);
   EXPECT_EQ(rh::SqlitePreferences::open(prefs.string())->getInt("RaceBestTenths1", 0), 0);
+  // A race is none of the numbered levels: finishing it pays no level's coins and keeps no level's stars.
+  EXPECT_EQ(rh::SqlitePreferences::open(prefs.string())->getInt("sTotalCoinsAvaliable", 0), 1000);
+  EXPECT_EQ(rh::SqlitePreferences::open(prefs.string())->getInt(GlobalVariables::StarsKeyForLevel(1), 0), 0);
 
   // A better time from an earlier day: the next run, no faster, keeps it.
   rh::SqlitePreferences::open(prefs.string())->setInt("RaceBestTenths2", 600);
