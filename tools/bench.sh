@@ -160,8 +160,9 @@ warmN=$(first_frame "$cores")
 echo "Launch to the first frame of Level 1 in a window: $cores cores: $coldN with no sound kept on disk, $warmN with" \
   "every sound kept; 2 cores: $cold2 and $warm2."
 echo
-echo "| level | display | cores | fps | p50 / p99 / worst frame | peak memory | scene build | build and its first frame | first frame after launch | slowest frame streaming land |"
-echo "|---|---|---|---|---|---|---|---|---|---|"
+echo "| level | display | cores | fps | p50 / p99 / worst frame | peak memory | scene build | build and its first frame | first frame after launch | slowest frame streaming land |" \
+  "3D fragments per pixel, triangles drawn |"
+echo "|---|---|---|---|---|---|---|---|---|---|---|"
 for level in $levels; do
   for kind in window offscreen; do
     for n in "$cores" 2; do
@@ -170,9 +171,12 @@ for level in $levels; do
         { cat "$work/err.txt" "$out" >&2; exit 1; }
       fps=$(field frames "$out" | sed 's/.*, \([0-9.]*\) per second/\1/')
       times=$(field "frame time" "$out" | sed 's/p50 \([0-9.]*\) ms, p99 \([0-9.]*\) ms, worst \([0-9.]*\) ms.*/\1 \/ \2 \/ \3 ms/')
+      shaded=$(field shaded "$out" | sed 's/.*, \([0-9.]*\) per pixel.*/\1/')
+      drawn=$(field drawn "$out" | sed 's/ triangles.*//')
       streaming=$(field streaming "$out" | sed 's/.*slowest of them \([0-9.]*\) ms, \([0-9.]*x\) the median/\1 ms, \2/')
       echo "| $level | $kind | $n | $fps | $times | $(field "peak memory" "$out") | $(field "scene build" "$out") |" \
-        "$(field "to first frame" "$out" | cut -d' ' -f1-2) | $(field "first frame" "$out") | ${streaming:-none} |"
+        "$(field "to first frame" "$out" | cut -d' ' -f1-2) | $(field "first frame" "$out") | ${streaming:-none} |" \
+        "${shaded:-?}, $drawn |"
     done
   done
 done

@@ -98,7 +98,8 @@ int runLevelBenchmark(rh::App& app) {
   double simTime = 0;
   int maxSpeed = 0;
   double triangles = 0, drawCalls = 0, scale = 0;
-  const rh::RenderSystem* render = rh::RenderSystem::of(world);
+  rh::RenderSystem* render = rh::RenderSystem::of(world);
+  if (render) render->countShading();
   double firstFrameAfterLaunch = -1;
   std::vector<double> frameSeconds, frameCpuSeconds;
   std::vector<size_t> handOvers;  // frames of the endless track's pattern hand-overs
@@ -204,6 +205,18 @@ int runLevelBenchmark(rh::App& app) {
   if (render && frames > 0)
     std::printf("drawn           %.0f triangles in %.0f draw calls per frame\n", triangles / static_cast<double>(frames),
                 drawCalls / static_cast<double>(frames));
+  if (render && render->stats().countedFrames > 0) {
+    // The driver's own counts: a fragment is a pixel of a triangle shaded
+    // (or tested against the depth and thrown away), where the rasteriser
+    // spends most of a frame.
+    const rh::RenderStats& st = render->stats();
+    const double counted = static_cast<double>(st.countedFrames);
+    const rh::Vec2 screen = render->screenSize();
+    const double fragments = static_cast<double>(st.fragments) / counted;
+    std::printf("shaded          %.2f million fragments per frame in the 3D view, %.1f per pixel; %.0f triangles past clipping\n",
+                fragments / 1e6, fragments / std::max(1.0, static_cast<double>(screen.x * screen.y)),
+                static_cast<double>(st.rasterisedTriangles) / counted);
+  }
   if (render && frames > 0)
     std::printf("render scale    %.0f%% on average, %.0f%% at the end\n", scale * 100.0 / static_cast<double>(frames),
                 render->stats().renderScale * 100.0);

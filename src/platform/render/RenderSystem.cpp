@@ -15,6 +15,7 @@
 #include "platform/input/InputSystem.h"
 #include "platform/render/GlFrameTarget.h"
 #include "platform/render/GlSceneRenderer.h"
+#include "platform/render/GlShadingCounter.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/GlUiRenderer.h"
 #include "platform/render/Light.h"
@@ -53,6 +54,7 @@ RenderSystem* RenderSystem::of(const World& world) { return world.system<RenderS
 // The GL objects go before the context that holds them.
 RenderSystem::~RenderSystem() {
   for (void* fence : inFlight_) glDeleteSync(static_cast<GLsync>(fence));
+  shading_.reset();
   uiRenderer_.reset();
   sceneRenderer_.reset();
   text_.reset();
@@ -123,6 +125,7 @@ void RenderSystem::onDraw(World& world) {
     const int viewWidth = std::max(1, static_cast<int>(std::lround(size.x * scale)));
     const int viewHeight = std::max(1, static_cast<int>(std::lround(size.y * scale)));
     std::vector<UiDrawItem> interface = UiSystem::drawList(world, size);
+    if (shading_) shading_->begin();
     const ScreenShade shade = ScreenShade::takeFrom(interface, size);
     if (scene_.cameras().empty()) {
       glClearColor(shade.add.r, shade.add.g, shade.add.b, 1);
@@ -134,6 +137,7 @@ void RenderSystem::onDraw(World& world) {
     } else {
       sceneRenderer_->draw(scene_, size, shade);
     }
+    if (shading_) shading_->end();
     // The new scene's programs and states are met now, a few a frame, not
     // all in its first frame; the interface then draws over.
     if (loading) unprepared = sceneRenderer_->prepare(incoming_, kPrepareSeconds);
@@ -151,6 +155,11 @@ void RenderSystem::onDraw(World& world) {
   if (!fullView && scaler_.addFrame(std::chrono::duration<double>(std::chrono::steady_clock::now() - frameStart_).count()))
     Log::info("render scale " + std::to_string(static_cast<int>(std::lround(scaler_.scale() * 100))) + "%");
 
+  for (GlShadingCounter::Counts c; shading_ && shading_->take(c);) {
+    ++stats_.countedFrames;
+    stats_.fragments += c.fragments;
+    stats_.rasterisedTriangles += c.triangles;
+  }
   const SceneDrawStats& s = sceneRenderer_->stats();
   ++stats_.frames;
   stats_.cameras = s.cameras;
@@ -212,6 +221,12 @@ void RenderSystem::throttle() {
     inFlight_.erase(inFlight_.begin());
   }
 }
+
+void RenderSystem::countShading() {
+  if (!shading_) shading_ = std::make_unique<GlShadingCounter>();
+}
+
+bool RenderSystem::countsShading() const { return shading_ && shading_->available(); }
 
 void RenderSystem::finishFrame() const { glFinish(); }
 

@@ -21,6 +21,7 @@
 namespace rh {
 
 class GlFrameTarget;
+class GlShadingCounter;
 class GlTextureCache;
 class GlUiRenderer;
 class TextCache;
@@ -33,6 +34,10 @@ struct RenderStats {
   size_t batches = 0;    // static batches drawn
   size_t culled = 0;
   float renderScale = 1;  // the 3D view's resolution against the window's
+  // Summed over the frames counted since countShading was switched on (see GlShadingCounter).
+  uint64_t countedFrames = 0;
+  uint64_t fragments = 0;  // pixel shader runs in the 3D view
+  uint64_t rasterisedTriangles = 0;
 };
 
 class RenderSystem final : public System {
@@ -70,6 +75,11 @@ class RenderSystem final : public System {
   // The last drawn frame, RGBA, top row first; empty before the first frame.
   std::vector<uint8_t> readFrame(int& width, int& height) const;
 
+  // Counts the 3D view's fragments and rasterised triangles into the stats
+  // (benchmarks), where the driver can.
+  void countShading();
+  bool countsShading() const;
+
   // Blocks until the GPU has finished every frame handed to it (benchmarks).
   void finishFrame() const;
 
@@ -93,6 +103,7 @@ class RenderSystem final : public System {
   std::unique_ptr<TextCache> text_;
   std::unique_ptr<GlSceneRenderer> sceneRenderer_;
   std::unique_ptr<GlUiRenderer> uiRenderer_;
+  std::unique_ptr<GlShadingCounter> shading_;  // while benchmarks count
   std::unique_ptr<GlFrameTarget> target_;  // the frame, when it is kept or off screen
   std::unique_ptr<GlFrameTarget> view_;    // the 3D view, when it is drawn smaller
   RenderScene scene_;
