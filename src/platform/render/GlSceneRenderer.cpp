@@ -290,7 +290,9 @@ uniform vec3 uShadeAdd;
 // Without a shade a colour is left as it is, so what lies between two
 // vertices is clamped per pixel as before.
 vec3 shaded(vec3 c) { return uShadeKeep < 1.0 ? min(c, 1.0) * uShadeKeep + uShadeAdd : c; }
-vec3 skyColour(vec3 dir) {
+// `tight`: with the sun's disc and the halo close round it, which only the
+// sun's patch draws: at the dome's vertices they would spill across its faces.
+vec3 skyColour(vec3 dir, bool tight) {
   float h = dir.y;
   vec3 c = h >= 0.0 ? mix(uHorizon, uTop, sqrt(h) * (1.1 - 0.1 * h)) : mix(uHorizon, uGround, sqrt(sqrt(-h)));
   if (uHasSun != 0) {
@@ -301,8 +303,8 @@ vec3 skyColour(vec3 dir) {
     // long polynomials.
     float c2 = cosAngle * cosAngle, c4 = c2 * c2, c8 = c4 * c4, c16 = c8 * c8;
     float c128 = c16 * c16 * c16 * c16 * c16 * c16 * c16 * c16;
-    float halo = c128 * c128 * c128 * c16 * 0.45 + c8 * 0.14;
-    c = mix(c + uSunColor * halo, min(uSunColor * 1.25 + 0.15, vec3(1.0)), disc);
+    float halo = (tight ? c128 * c128 * c128 * c16 * 0.45 : 0.0) + c8 * 0.14;
+    c = mix(c + uSunColor * halo, min(uSunColor * 1.25 + 0.15, vec3(1.0)), tight ? disc : 0.0);
   }
   // Distant fog hides the line where the ground meets the sky.
   if (uFog != 0) c = mix(c, uFogColor, (1.0 - smoothstep(0.0, 0.18, abs(h))) * 0.85);
@@ -316,6 +318,7 @@ uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform float uRadius;
 uniform mat3 uBasis;  // turns the sun's patch to face the sun
+uniform int uSunInDome;  // no patch: the dome draws the sun too, as best it can
 #if PER_PIXEL
 out vec3 vRay;
 #else
@@ -326,7 +329,7 @@ void main() {
 #if PER_PIXEL
   vRay = dir;
 #else
-  vColour = shaded(skyColour(normalize(dir)));
+  vColour = shaded(skyColour(normalize(dir), uSunInDome != 0));
 #endif
   // Drawn with the depth range at the far end: it shades only the pixels
   // nothing else covered, whatever its own distance.
@@ -343,7 +346,7 @@ in vec3 vColour;
 out vec4 fragColor;
 void main() {
 #if PER_PIXEL
-  fragColor = vec4(shaded(skyColour(normalize(vRay))), 1.0);
+  fragColor = vec4(shaded(skyColour(normalize(vRay), true)), 1.0);
 #else
   fragColor = vec4(vColour, 1.0);
 #endif
@@ -357,11 +360,13 @@ std::string skySource(const char* body, bool perPixel) {
 // The dome's rings, as the sine of their elevation: close together at the
 // horizon, where the gradient's roots are steepest, so the colour between
 // two rings strays from the exact one by less than a step of 8 bits.
-constexpr float kSkyRings[] = {-1.f,    -0.7f,  -0.4f,  -0.2f,  -0.1f,  -0.05f, -0.025f, -0.01f, -0.003f,
-                               -0.0015f, -0.0005f, 0.f,  0.003f, 0.01f,  0.02f,  0.035f,  0.055f, 0.08f,
-                               0.11f,   0.15f,  0.2f,   0.26f,  0.33f,  0.42f,  0.52f,   0.63f,  0.75f,
-                               0.87f,   0.95f,  1.f};
-constexpr int kSkySegments = 40;
+constexpr float kSkyRings[] = {-1.f,   -0.7f,   -0.4f,  -0.2f,  -0.16f, -0.12f, -0.06f, -0.025f, -0.01f, -0.003f,
+                               -0.0008f, 0.f,   0.003f, 0.01f,  0.02f,  0.035f, 0.055f, 0.08f,   0.11f,  0.15f,
+                               0.2f,    0.26f,  0.33f,  0.42f,  0.52f,  0.63f,  0.75f,  0.87f,   1.f};
+// Every face of the dome costs the rasteriser the blocks along its edges
+// once more, covered or not: as few as keep the broad brightening round the
+// sun within two steps of 8 bits outside the sun's patch.
+constexpr int kSkySegments = 24;
 // The patch worked out per pixel reaches this far from the sun's centre
 // (radians): past it the tight halo is below a step of 8 bits.
 constexpr float kSunPatch = 0.2f;
@@ -976,11 +981,13 @@ void GlSceneRenderer::drawSky(const Camera& camera, float aspect, const Material
   glDepthRange(1.0, 1.0);
   setCulling(false);
   glDisable(GL_BLEND);
+  const bool patch = lights.hasSun && sky.sunSize < kSunPatch * 0.5f;
   setUp(sky_);
+  sky_.set("uSunInDome", patch ? 0 : 1);
   bindVertexArray(skyDome_.vao);
   glDrawElements(GL_TRIANGLES, skyDome_.indexCount, skyDome_.indexType, nullptr);
   ++stats_.drawCalls;
-  if (lights.hasSun && sky.sunSize < kSunPatch * 0.5f) {
+  if (patch) {
     // The patch's square is turned so that its middle looks at the sun.
     const Vec3 toSun = -glm::normalize(lights.sunDirection);
     const Vec3 side = glm::normalize(glm::cross(std::abs(toSun.y) < 0.99f ? Vec3(0, 1, 0) : Vec3(1, 0, 0), toSun));
