@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numeric>
 #include <random>
 #include <string>
@@ -55,6 +56,73 @@ TEST(Terrain, NoFlatBuriesTheBedOfAnyLevel) {
       }
     }
     EXPECT_EQ(buried, 0);
+  }
+}
+
+// Land cut finer on one side of an edge than on the other leaves no crack
+// between them: wherever one side's edge stands above the other's, its skirt
+// reaches down to the other, for every fineness either side may be drawn at.
+TEST(Terrain, SkirtsCloseTheGapToEveryNeighbourOfAnotherFineness) {
+  for (const char* name : {"Level2", "Level14", "Level26"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    const LevelDefinitionPtr level = LevelLoader::load(LevelLoader::pathOf(name), error);
+    ASSERT_TRUE(level) << error;
+    const Terrain terrain(*level);
+    constexpr float kChunk = Terrain::kChunk;
+    // The edge x = `edgeX` of a chunk: its surface and its skirts' foot by z, as straight lines between points.
+    struct Edge {
+      std::vector<rh::Vec2> top, foot;  // (z, y)
+    };
+    auto edgeOf = [&](const Terrain::Chunk& c, float edgeX) {
+      std::map<float, std::pair<float, float>> byZ;  // z: highest and lowest y there
+      for (const rh::Vec3& p : c.mesh.positions) {
+        if (std::abs(p.x - edgeX) > 1e-3f) continue;
+        auto [it, fresh] = byZ.try_emplace(p.z, p.y, p.y);
+        it->second = {std::max(it->second.first, p.y), std::min(it->second.second, p.y)};
+      }
+      Edge e;
+      for (const auto& [z, y] : byZ) e.top.push_back({z, y.first}), e.foot.push_back({z, y.second});
+      return e;
+    };
+    auto along = [](const std::vector<rh::Vec2>& line, float z) {
+      for (size_t i = 0; i + 1 < line.size(); ++i)
+        if (z <= line[i + 1].x) {
+          const float t = (z - line[i].x) / (line[i + 1].x - line[i].x);
+          return line[i].y + (line[i + 1].y - line[i].y) * t;
+        }
+      return line.back().y;
+    };
+    int pairs = 0, cracks = 0;
+    for (float at = 0; at <= level->track.length(); at += 173.f) {
+      const rh::RailPoint p = level->track.pointAt(at);
+      const rh::Vec3 right = glm::normalize(glm::cross(p.tangent, rh::kUp));
+      for (float across : {0.f, 70.f, -150.f, 230.f}) {
+        const rh::Vec3 q = p.position + right * across;
+        const int cx = static_cast<int>(std::floor(q.x / kChunk)), cz = static_cast<int>(std::floor(q.z / kChunk));
+        auto variants = [&](int x, int z) {
+          const Terrain::Near centre = terrain.nearest((static_cast<float>(x) + 0.5f) * kChunk, (static_cast<float>(z) + 0.5f) * kChunk);
+          const int natural = Terrain::cellsFor(centre.distance);
+          std::vector<Terrain::Chunk> v{terrain.chunkAt(x, z, centre)};
+          if (natural >= 8) v.push_back(terrain.chunkAt(x, z, centre, 4));
+          return v;
+        };
+        const float edgeX = static_cast<float>(cx + 1) * kChunk;
+        for (const Terrain::Chunk& west : variants(cx, cz))
+          for (const Terrain::Chunk& east : variants(cx + 1, cz)) {
+            const Edge a = edgeOf(west, edgeX), b = edgeOf(east, edgeX);
+            if (a.top.size() == b.top.size()) continue;  // alike: the same points
+            ++pairs;
+            for (float z = a.top.front().x; z <= a.top.back().x; z += 0.5f) {
+              const float ya = along(a.top, z), yb = along(b.top, z);
+              const float gap = ya > yb ? along(a.foot, z) - yb : along(b.foot, z) - ya;
+              if (gap > 1e-3f && cracks++ < 5) ADD_FAILURE() << "a crack " << gap << " m high at x " << edgeX << ", z " << z;
+            }
+          }
+      }
+    }
+    EXPECT_GT(pairs, 10);
+    EXPECT_EQ(cracks, 0);
   }
 }
 

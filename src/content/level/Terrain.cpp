@@ -574,6 +574,36 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWan
       if (keep(a, b, d)) m.addTriangleFacing(a, b, d, rh::kUp);
       if (keep(a, d, c)) m.addTriangleFacing(a, d, c, rh::kUp);
     }
+  // How far a skirt along the edge from grid point (i0, j0), stepping (di,
+  // dj), must hang to reach the neighbour's edge at each fineness it may be
+  // drawn at: as far as this edge stands above it anywhere. Both edges are
+  // straight between points of the finer one, so those points are enough.
+  // Every pixel a skirt covers is rasterised, hidden or not: a skirt no
+  // deeper than it must be is a good part of the land's cost close by.
+  auto skirtDepth = [&](int i0, int j0, int di, int dj, int theirs) {
+    float deepest = 0;
+    for (const int f : {theirs, theirs >= 8 ? 4 : theirs}) {
+      if (f == cells) continue;
+      const int fine = std::max(f, cells);
+      std::vector<float> hs(static_cast<size_t>(fine + 1));
+      for (int k = 0; k <= fine; ++k) {
+        const float t = static_cast<float>(k) / static_cast<float>(fine) * static_cast<float>(cells);
+        hs[static_cast<size_t>(k)] =
+            fine == cells ? at(i0 + di * k, j0 + dj * k).y
+                          : height(x0 + step * (static_cast<float>(i0) + static_cast<float>(di) * t),
+                                   z0 + step * (static_cast<float>(j0) + static_cast<float>(dj) * t));
+      }
+      // The edge cut in `c` cells, at the k-th of the finer points.
+      auto edge = [&](int c, int k) {
+        const int stride = fine / c, a = k / stride * stride;
+        if (a == k) return hs[static_cast<size_t>(k)];
+        const float t = static_cast<float>(k - a) / static_cast<float>(stride);
+        return hs[static_cast<size_t>(a)] + (hs[static_cast<size_t>(a + stride)] - hs[static_cast<size_t>(a)]) * t;
+      };
+      for (int k = 0; k <= fine; ++k) deepest = std::max(deepest, edge(cells, k) - edge(f, k));
+    }
+    return deepest + kSkirtSlack;
+  };
   // Skirts hang from the edges a neighbour of another fineness meets, so the
   // two leave no crack; neighbours alike share their edge's points exactly.
   auto skirt = [&](int i0, int j0, int di, int dj, Vec3 outward) {
@@ -582,12 +612,13 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWan
     const Near other = nearest((static_cast<float>(ncx) + 0.5f) * kChunk, (static_cast<float>(ncz) + 0.5f) * kChunk);
     const int theirs = cellsFor(other.distance);
     if (!changes && theirs == cells) return;
+    const Vec3 down{0, skirtDepth(i0, j0, di, dj, theirs), 0};
     for (int k = 0; k < cells; ++k) {
       const uint32_t a = static_cast<uint32_t>((j0 + dj * k) * n + (i0 + di * k));
       const uint32_t b = static_cast<uint32_t>((j0 + dj * (k + 1)) * n + (i0 + di * (k + 1)));
       const Vec3 pa = m.positions[a], pb = m.positions[b];
-      const uint32_t a2 = m.addVertex(pa - Vec3(0, 4, 0), m.normals[a], m.uvs[a], m.colors[a]);
-      const uint32_t b2 = m.addVertex(pb - Vec3(0, 4, 0), m.normals[b], m.uvs[b], m.colors[b]);
+      const uint32_t a2 = m.addVertex(pa - down, m.normals[a], m.uvs[a], m.colors[a]);
+      const uint32_t b2 = m.addVertex(pb - down, m.normals[b], m.uvs[b], m.colors[b]);
       // Facing out only: the neighbour's own skirt covers the view from this side.
       m.addTriangleFacing(a, b, b2, outward);
       m.addTriangleFacing(a, b2, a2, outward);

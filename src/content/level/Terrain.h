@@ -100,6 +100,8 @@ class Terrain {
   // Beyond this even the neighbours of land that changes are coarse (a
   // chunk's width past the farther of the two above).
   static constexpr float kFarLandDistance = kMidLandDistance + 2 * kChunk;
+  // What a skirt hangs below the deepest it must reach (the vertices' heights are rounded on the GPU).
+  static constexpr float kSkirtSlack = 0.25f;
   static constexpr float kCacheStep = 48.f;
   struct CachePoint {
     float reference = 0;
