@@ -26,7 +26,30 @@ export MESA_SHADER_CACHE_DISABLE=true
 export ALSOFT_DRIVERS=null SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1
 # The sounds the tests make are kept beside the build, not in the user's cache.
 export XDG_CACHE_HOME="$PWD/$build/cache"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+# One test's output in ctest's log of the last run.
+output_of() {
+  awk -v start="Testing: $1" -v stop="\"$1\" end time" \
+    'index($0, start) && substr($0, index($0, start)) == start {on = 1} on; on && index($0, stop) == 1 {on = 0}' \
+    "$build/Testing/Temporary/LastTest.log"
+}
+if ! ctest --test-dir "$build" --output-on-failure -j "$(nproc)"; then
+  # The leak checker's own stop-the-world pass can crash as a process with the
+  # GL driver's threads ends ("Tracer caught signal"), after every test in it
+  # has passed: a fault of the sanitizer's runtime, seen on busy machines. A
+  # test that failed only so runs once more; any other failure stands.
+  crashed=()
+  while IFS=: read -r _ name; do
+    out=$(output_of "$name")
+    if grep -q "Tracer caught signal" <<<"$out" && ! grep -q "^\[  FAILED  \]" <<<"$out"; then
+      crashed+=("$name")
+    else
+      exit 1
+    fi
+  done <"$build/Testing/Temporary/LastTestsFailed.log"
+  echo "Run again, the leak checker having crashed as they ended: ${crashed[*]}"
+  pattern=$(printf '^%s$|' "${crashed[@]}")
+  ctest --test-dir "$build" --output-on-failure -R "${pattern%|}"
+fi
 
 [ "${RAILHEAD_TSAN:-1}" = 0 ] && exit 0
 # The threads' tests without a window: the engine's sound clips and the game's
