@@ -64,12 +64,7 @@ Autopilot& Autopilot::install(rh::World& world) {
 }
 
 void Autopilot::registerVariables() {
-  auto add = [](const char* name, auto read) {
-    rh::Variables::global().add(name, [read] {
-      const Autopilot* a = Instance();
-      return a ? nlohmann::json(read(*a)) : nlohmann::json();
-    });
-  };
+  auto add = [](const char* name, auto read) { rh::Variables::global().addOf(name, &Instance, read); };
   add("autopilot.at", [](const Autopilot& a) { return a.trackAt; });
   add("autopilot.target", [](const Autopilot& a) { return a.targetSpeed; });
   add("autopilot.lever", [](const Autopilot& a) { return a.lever; });

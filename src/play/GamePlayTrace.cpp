@@ -24,18 +24,12 @@ namespace {
 
 template <class Fn>
 void addDirector(const char* name, Fn read) {
-  rh::Variables::global().add(name, [read] {
-    const GamePlayManager* d = GamePlayManager::Instance();
-    return d ? nlohmann::json(read(*d)) : nlohmann::json();
-  });
+  rh::Variables::global().addOf(name, &GamePlayManager::Instance, read);
 }
 
 template <class Fn>
 void addTrain(const char* name, Fn read) {
-  rh::Variables::global().add(name, [read] {
-    const TrainMovementScript* t = TrainMovementScript::Instance();
-    return t ? nlohmann::json(read(*t)) : nlohmann::json();
-  });
+  rh::Variables::global().addOf(name, &TrainMovementScript::Instance, read);
 }
 
 template <class Fn>

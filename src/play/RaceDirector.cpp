@@ -62,12 +62,7 @@ std::optional<float> RaceDirector::bestTime(const rh::Preferences& prefs, int ro
 }
 
 void RaceDirector::registerVariables() {
-  auto add = [](const char* name, auto read) {
-    rh::Variables::global().add(name, [read] {
-      const RaceDirector* r = Instance();
-      return r ? nlohmann::json(read(*r)) : nlohmann::json();
-    });
-  };
+  auto add = [](const char* name, auto read) { rh::Variables::global().addOf(name, &Instance, read); };
   add("race.clock", [](const RaceDirector& r) { return r.clock; });
   add("race.player", [](const RaceDirector& r) { return r.playerAt; });
   add("race.rival", [](const RaceDirector& r) {

@@ -13,10 +13,7 @@ namespace {
 
 template <class Fn>
 void addDirector(const char* name, Fn read) {
-  rh::Variables::global().add(name, [read] {
-    const GamePlayManager* d = GamePlayManager::Instance();
-    return d ? nlohmann::json(read(*d)) : nlohmann::json();
-  });
+  rh::Variables::global().addOf(name, &GamePlayManager::Instance, read);
 }
 
 }  // namespace

@@ -19,6 +19,14 @@ class Variables {
   static Variables& global();
 
   void add(const std::string& name, Getter get, Setter set = {});
+  // A value read off the one object `instance` finds at each read; null while there is none.
+  template <class T, class Read>
+  void addOf(const std::string& name, T* (*instance)(), Read read) {
+    add(name, [instance, read] {
+      const T* o = instance();
+      return o ? nlohmann::json(read(*o)) : nlohmann::json();
+    });
+  }
   void remove(const std::string& name);
   bool has(const std::string& name) const { return vars_.count(name) > 0; }
   bool settable(const std::string& name) const;
