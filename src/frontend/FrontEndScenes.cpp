@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <memory>
 #include <string>
 #include <vector>
@@ -252,6 +253,14 @@ void buildMenu(rh::SceneBuild& b) {
   auto& multi = multiPage.addComponent<MultiplayerSelectionHandler>();
   multi._totalCoins = part<rh::Text>(ui, "MultiplayerCoinsText");
   bindButtons(multiPage, multi);
+  // Each button is named after the route it picks, as its file calls it.
+  for (int route = 1; route <= 3; ++route)
+    if (auto* words = part<rh::Text>(multiPage, "BTN_" + std::to_string(route) + "Label")) {
+      std::string title = LevelLoader::titleOf(LevelLoader::racePath(route));
+      if (title.empty()) title = "ROUTE " + std::to_string(route);
+      std::transform(title.begin(), title.end(), title.begin(), [](unsigned char c) { return std::toupper(c); });
+      words->text = title;
+    }
 
   pages._UIObject = {{"Main menu", UIHandler::kMainMenu, &mainPage},
                      {"Settings", UIHandler::kSettings, &settingsPage},

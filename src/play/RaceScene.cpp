@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <string>
 
-#include "content/AssetFolder.h"
 #include "content/level/LevelLoader.h"
 #include "content/ui/UiLayout.h"
 #include "core/GlobalVariables.h"
@@ -45,7 +45,7 @@ int chosenRoute() { return std::clamp(GlobalVariables::iRaceRoute, 1, kRaceRoute
 
 std::optional<std::string> read(Checked& out) {
   out = {};
-  const std::string path = racePath(chosenRoute());
+  const std::string path = LevelLoader::racePath(chosenRoute());
   std::string error;
   out.level = LevelLoader::load(path, error);
   if (!out.level) return error;
@@ -181,8 +181,6 @@ void buildRace(rh::World& w, const LevelDefinitionPtr& level, int route) {
 }
 
 }  // namespace
-
-std::string racePath(int route) { return assetFolder() + "/races/Race" + std::to_string(route) + ".json"; }
 
 void registerRaceScene(rh::World& world) {
   auto checked = std::make_shared<Checked>();

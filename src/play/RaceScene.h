@@ -3,8 +3,6 @@
 // in the level format, each with a side track beside its whole line). The
 // player drives the level's train; the rival runs on the side track. The
 // route is the one GlobalVariables::iRaceRoute names (1 to 3).
-#include <string>
-
 namespace rh {
 class World;
 }
@@ -12,5 +10,4 @@ class World;
 inline constexpr const char* kRaceScene = "Multiplayer_Scenes";
 inline constexpr int kRaceRoutes = 3;
 
-std::string racePath(int route);
 void registerRaceScene(rh::World& world);

@@ -163,6 +163,16 @@ TEST_F(FrontEnd, TheEndlessButtonLoadsTrainSelectionAfterItsPauseAndMultiplayerI
   run(0.15f);
   EXPECT_EQ(world.activeSceneName(), "TrainSelectionPage");
 
+  // Each route button reads the title its route file gives it.
+  open("GameUI");
+  const std::map<std::string, std::string> labels = {
+      {"BTN_1", "VALLEY SPRINT"}, {"BTN_2", "HILL COUNTRY DASH"}, {"BTN_3", "COAST LINE RUN"}};
+  for (const auto& [button, words] : labels) {
+    const rh::GameObject* label = world.find(button + "Label", true);
+    ASSERT_NE(label, nullptr) << button;
+    EXPECT_EQ(label->getComponent<rh::Text>()->text, words);
+  }
+
   for (const char* button : {"BTN_1", "BTN_2", "BTN_3"}) {
     open("GameUI");
     page<MultiplayerSelectionHandler>()->OnClickComplete(button);

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <initializer_list>
 #include <memory>
+#include <nlohmann/json.hpp>
 
 #include "content/AssetFolder.h"
 #include "platform/engine/DataFile.h"
@@ -544,6 +545,16 @@ std::vector<std::string> LevelLoader::levelNames(const std::string& folder) {
     if (entry.is_regular_file() && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+std::string LevelLoader::racePath(int route) { return assetFolder() + "/races/Race" + std::to_string(route) + ".json"; }
+
+std::string LevelLoader::titleOf(const std::string& path) {
+  std::ifstream in(path);
+  const nlohmann::json doc = nlohmann::json::parse(in, nullptr, false);
+  if (!doc.is_object()) return {};
+  const auto title = doc.find("title");
+  return title != doc.end() && title->is_string() ? title->get<std::string>() : std::string();
 }
 
 std::vector<std::string> LevelLoader::patternPaths() {

@@ -19,6 +19,11 @@ class LevelLoader {
   static std::string pathOf(const std::string& sceneName);
   // The endless track's pattern files: assets/patterns/Pattern<N>.json, in order.
   static std::vector<std::string> patternPaths();
+  // The race routes: assets/races/Race<route>.json, numbered from 1.
+  static std::string racePath(int route);
+  // Only a level file's "title", without checking the rest: for pages that
+  // name a level they do not build. Empty when the file or the field is missing.
+  static std::string titleOf(const std::string& path);
 
   static constexpr float kMinRadius = 40.f;
   // A pattern's length, north, is a whole number of these: the ground's chunks.
