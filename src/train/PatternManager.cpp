@@ -10,6 +10,7 @@
 #include "platform/engine/Variables.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "play/LevelLayout.h"
@@ -68,10 +69,14 @@ void PatternManager::onUpdate() {
   if (!layout || !engine) return;
   const rh::Vec3 at = engine->gameObject().transform().position();
   // The next pattern but one, made ready a step a frame while the train
-  // runs through the one in hand (random order; a queue places ahead as it is).
-  if (PatternsGeneration == ePATTERN_GENERATION::Random && patternsPlaced > 0 && Patterns.size() >= 3) {
-    const PatternScript* inHand = pattern(currentPatternId);
-    if (upcomingId < 0 && inHand && (at - inHand->transform().position()).z >= prepareAfter) {
+  // runs through the one in hand (random order; a queue places ahead as it
+  // is). Before the first hand-over nothing is behind the train: the first
+  // is made ready once it is under way.
+  if (PatternsGeneration == ePATTERN_GENERATION::Random && Patterns.size() >= 3 && !isTutorialMode) {
+    const PatternScript* inHand = pattern(patternsPlaced > 0 ? currentPatternId : startPatternID);
+    const bool clear = patternsPlaced > 0 ? (at - (inHand ? inHand->transform().position() : at)).z >= prepareAfter
+                                          : std::abs(train->m_fTrainSpeed) > 0;
+    if (upcomingId < 0 && inHand && clear) {
       upcomingId = RequestToGenerateRandomNumber(currentPatternId, nextPatternId, static_cast<int>(Patterns.size()));
       upcomingAfter_ = nextPatternId;
       upcomingSteps = 0;
@@ -92,16 +97,25 @@ void PatternManager::onUpdate() {
   }
 }
 
-bool PatternManager::prepareStep() {
+bool PatternManager::prepareStep(bool hurry) {
   switch (upcomingSteps) {
     case 0: {
       // Where it joins on: the head of the pattern that will be in hand.
       const PatternScript* from = pattern(upcomingAfter_);
       const rh::GameObject* head = from ? from->head.get() : nullptr;
       place(upcomingId, head ? head->transform().position() : rh::Vec3(0, 0, 0));
+      if (rh::PhysicsSystem* physics = rh::PhysicsSystem::of(world()))
+        if (const PatternScript* p = pattern(upcomingId)) physics->spreadMoves(p->gameObject(), kVolumesPerStep);
       break;
     }
-    case 1: break;  // a frame for the physics to bring its volumes to their new place
+    case 1:
+      // The physics brings its volumes to their new place a few a step; in
+      // a hurry, the next step brings the rest.
+      if (rh::PhysicsSystem* physics = rh::PhysicsSystem::of(world()); physics && physics->spreadingMoves()) {
+        if (!hurry) return true;
+        physics->stopSpreadingMoves();
+      }
+      break;
     case 2: resetTrack(upcomingId); break;
     default: break;
   }
@@ -141,7 +155,7 @@ void PatternManager::SetToNextPattern() {
     nextPatternId = randonNum;
     after = currentPatternId;
     if (ready) {
-      while (prepareStep()) {
+      while (prepareStep(true)) {
       }
       upcomingId = -1;
       ++patternsPlaced;

@@ -11,9 +11,9 @@
 // The hand-over itself is only bookkeeping: the pattern it will put ahead is
 // picked and made ready beforehand, one step a frame, once the train is far
 // enough into the pattern in hand to be clear of the one behind (the pattern
-// moved to where it joins on, a frame for the physics to bring its volumes
-// along, then everything on it put back). A hand-over that comes before that
-// is done does the rest then.
+// moved to where it joins on, its volumes brought along by the physics a few
+// a step over the frames after, then everything on it put back). A hand-over
+// that comes before that is done does the rest then.
 //
 // Set-up at scene start: the train starts on pattern `startPatternID`,
 // whose sky and lights are shown; every other pattern is parked out of the
@@ -66,7 +66,8 @@ class PatternManager : public rh::Component {
   int LapCount = 0;
   int patternsPlaced = 0;  // hand-overs since the scene started
   // Metres into the pattern in hand after which the next one but one is made
-  // ready: the longest train is then clear of the pattern behind.
+  // ready: the longest train is then clear of the pattern behind (before the
+  // first hand-over, with none behind, as soon as the train is under way).
   float prepareAfter = 350;
   // The pattern being made ready for the next hand-over (-1: none yet), and
   // the steps of that done; each frame that does hand-over work counts one
@@ -97,7 +98,11 @@ class PatternManager : public rh::Component {
  private:
   void place(int index, const rh::Vec3& at);
   // One step of making `upcomingId` ready; true while there is more to do.
-  bool prepareStep();
+  // In a hurry (the hand-over has come) none of them waits for the physics.
+  bool prepareStep(bool hurry = false);
   static constexpr int kPrepareSteps = 3;
+  // The moved pattern's volumes the physics brings over in one step: a few
+  // dozen at once would be the slowest frame of the run.
+  static constexpr int kVolumesPerStep = 8;
   int upcomingAfter_ = -1;  // the pattern whose head the upcoming one joins
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "content/level/SceneryMeshes.h"
 #include "content/level/Terrain.h"
@@ -11,6 +13,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/World.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxSetCollider.h"
 #include "platform/physics/RailTrack.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -208,17 +211,21 @@ TrackBuilder::Built TrackBuilder::buildRails(rh::World& world, rh::Transform* pa
 
 void TrackBuilder::formation(rh::World& world, rh::Transform& parent, const std::vector<rh::GameObject*>& buffers) const {
   // Solid ground under every track, for what leaves the rails in a crash to
-  // land on; clear of the wheels of a train on the rails.
+  // land on; clear of the wheels of a train on the rails. Its slabs are one
+  // collider: a line moved elsewhere (an endless pattern) moves one thing.
   GameObject& root = world.createObject("Formation", &parent);
+  const rh::Transform& frame = root.transform();
+  const rh::Quat unturn = glm::inverse(frame.rotation());
+  std::vector<rh::BoxSetCollider::Box> slabs;
   auto slab = [&](const Vec3& a, const Vec3& b, float width = kFormationWidth) {
     const Vec3 chord = b - a;
     const float length = glm::length(chord);
     if (length < 0.1f) return;
-    GameObject& o = world.createObject("Ground", &root.transform());
-    o.transform().setPositionAndRotation((a + b) * 0.5f, rh::lookRotation(chord / length, rh::kUp));
-    auto& box = o.addComponent<rh::BoxCollider>();
-    box.setSize({width, 1.f, length + 0.5f});
-    box.setCentre({0, kFormationTop - 0.5f, 0});
+    rh::BoxSetCollider::Box box;
+    box.rotation = unturn * rh::lookRotation(chord / length, rh::kUp);
+    box.centre = frame.inverseTransformPoint((a + b) * 0.5f) + box.rotation * Vec3(0, kFormationTop - 0.5f, 0);
+    box.halfExtents = Vec3(width, 1.f, length + 0.5f) * 0.5f;
+    slabs.push_back(box);
   };
   for (const LaidPiece& laid : level_.track.pieces()) {
     const float len = laid.piece.length();
@@ -236,6 +243,7 @@ void TrackBuilder::formation(rh::World& world, rh::Transform& parent, const std:
     const Vec3 ahead = -b->transform().forward();
     slab(p, p + ahead * kRunOut, 3 * kFormationWidth);
   }
+  root.addComponent<rh::BoxSetCollider>().setBoxes(std::move(slabs));
 }
 
 void TrackBuilder::bed(MeshBins& bins, const std::vector<PathPoint>& path, float at) const {

@@ -13,6 +13,7 @@
 // the end of the frame).
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/Math.h"
@@ -27,12 +28,19 @@ struct ColliderRec;
 
 // A shape in the collider's own frame, before the object's scale.
 struct ColliderShape {
-  enum class Kind { Box, Sphere, Capsule };
+  enum class Kind { Box, Sphere, Capsule, Boxes };
+  // One box of a set, placed in the collider's frame.
+  struct Part {
+    Vec3 centre{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 halfExtents{0.5f, 0.5f, 0.5f};
+  };
   Kind kind = Kind::Box;
   Vec3 halfExtents{0.5f, 0.5f, 0.5f};  // box
   float radius = 0.5f;                 // sphere, capsule
   float height = 2;                    // capsule, end to end
   int axis = 1;                        // capsule: 0 = X, 1 = Y, 2 = Z
+  std::vector<Part> parts;             // boxes
 };
 
 class Collider : public Component {

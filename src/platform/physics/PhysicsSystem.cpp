@@ -9,6 +9,7 @@
 #include <map>
 
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Handle.h"
 #include "platform/engine/Log.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -92,10 +93,32 @@ btTransform colliderPose(const Collider& c) {
   return btTransform(bt(glm::normalize(t.rotation())), bt(t.transformPoint(c.centre())));
 }
 
+// A set of boxes as one shape that owns them.
+struct BoxSetShape : btCompoundShape {
+  std::vector<std::unique_ptr<btBoxShape>> boxes;
+  explicit BoxSetShape(int n) : btCompoundShape(true, n) {}
+};
+
 std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, const Vec3& scale) {
   const Vec3 sc = glm::abs(scale);
   constexpr float kMin = 0.0005f;
   switch (s.kind) {
+    case ColliderShape::Kind::Boxes: {
+      auto set = std::make_unique<BoxSetShape>(static_cast<int>(s.parts.size()));
+      for (const ColliderShape::Part& p : s.parts) {
+        // Each box keeps its turn; the object's scale stretches it along its own axes.
+        const Quat q = glm::normalize(p.rotation);
+        Vec3 he;
+        for (int i = 0; i < 3; ++i) {
+          Vec3 axis(0);
+          axis[i] = 1;
+          he[i] = std::max(p.halfExtents[i] * glm::length(sc * (q * axis)), kMin);
+        }
+        set->boxes.push_back(std::make_unique<btBoxShape>(bt(he)));
+        set->addChildShape(btTransform(bt(q), bt(p.centre * scale)), set->boxes.back().get());
+      }
+      return set;
+    }
     case ColliderShape::Kind::Box: {
       const Vec3 he = glm::max(s.halfExtents * sc, Vec3(kMin));
       return std::make_unique<btBoxShape>(bt(he));
@@ -221,6 +244,22 @@ float separation(const btCollisionShape& a, const btTransform& pa, const btColli
   return r.distance - ca.getMargin() - cb.getMargin();
 }
 
+// The same between the nearest boxes of a set and the other shape.
+float nearestSeparation(const btCollisionShape& a, const btTransform& pa, const btCollisionShape& b,
+                        const btTransform& pb) {
+  if (!a.isCompound() && !b.isCompound()) return separation(a, pa, b, pb);
+  const bool split = a.isCompound();
+  const auto& set = static_cast<const btCompoundShape&>(split ? a : b);
+  const btTransform& pose = split ? pa : pb;
+  float nearest = 1e30f;
+  for (int i = 0; i < set.getNumChildShapes(); ++i) {
+    const btTransform child = pose * set.getChildTransform(i);
+    nearest = std::min(nearest, split ? nearestSeparation(*set.getChildShape(i), child, b, pb)
+                                      : nearestSeparation(a, pa, *set.getChildShape(i), child));
+  }
+  return nearest;
+}
+
 bool isTriggerObject(const btCollisionObject* o) {
   const auto* p = static_cast<const Proxy*>(o->getUserPointer());
   return p && p->collider && p->collider->collider->isTrigger();
@@ -247,12 +286,11 @@ struct TriggerAwareDispatcher : btCollisionDispatcher {
     btCollisionDispatcher::dispatchAllCollisionPairs(cache, info, d);
   }
 
-  // Every child of a compound (a dynamic body's solid colliders) against the other shape.
+  // Every child of a compound (a dynamic body's solid colliders, or a set of
+  // boxes) against the trigger.
   void measure(const btCollisionObject* a, const btCollisionObject* b) {
-    const btCollisionShape* sb = b->getCollisionShape();
-    const btTransform& pb = b->getWorldTransform();
     auto add = [&](const btCollisionShape& shape, const btTransform& pose, int child) {
-      const float sep = separation(shape, pose, *sb, pb);
+      const float sep = nearestSeparation(shape, pose, *b->getCollisionShape(), b->getWorldTransform());
       if (sep > kTriggerExitSlop) return;
       ColliderRec* ra = recOf(a, child);
       ColliderRec* rb = recOf(b, -1);
@@ -277,7 +315,7 @@ struct TriggerAwareDispatcher : btCollisionDispatcher {
       return;
     }
     if (!dispatcher.needsCollision(a, b)) return;
-    // A trigger is never a compound: put the other side first so its children are walked.
+    // Put the other side first so its children are walked.
     auto& self = static_cast<TriggerAwareDispatcher&>(dispatcher);
     if (ta) self.measure(b, a);
     else self.measure(a, b);
@@ -640,14 +678,40 @@ struct PhysicsSystem::Impl {
     std::erase_if(bodies, [](const auto& b) { return !b->alive; });
   }
 
-  // Brings Bullet's copies up to the transforms scripts and guides have set:
-  // every collider, or only those riding on bodies (between sub-steps).
-  void syncColliders(bool all) {
+  // Moves of static colliders below this object are spread over the steps.
+  ObjectRef spreadRoot;
+  int spreadPerStep = 0;
+
+  static bool isBelow(const Transform& t, const Transform& root) {
+    for (const Transform* p = &t; p; p = p->parent())
+      if (p == &root) return true;
+    return false;
+  }
+
+  // Which colliders a sync brings up to their transforms: every one at the
+  // start of a step (those of a spread move as many as are due), only those
+  // riding on bodies between sub-steps, or every one but those of a spread
+  // move before a ray is cast.
+  enum class Sync { Step, Bodies, Query };
+
+  // Brings Bullet's copies up to the transforms scripts and guides have set.
+  void syncColliders(Sync which) {
+    const GameObject* spread = spreadRoot.get();
+    const Transform* root = spread ? &spread->transform() : nullptr;
+    int due = which == Sync::Step ? spreadPerStep : 0;
+    int waiting = 0;
     for (auto& up : colliders) {
       ColliderRec& r = *up;
-      if (!r.alive || !r.object || (!all && !r.body)) continue;
+      if (!r.alive || !r.object || (which == Sync::Bodies && !r.body)) continue;
       const Transform& t = *r.transform;
       if (t.version() == r.version) continue;
+      if (root && !r.body && isBelow(t, *root)) {
+        if (due == 0) {
+          ++waiting;
+          continue;  // still at its old place: its turn comes in a later step
+        }
+        --due;
+      }
       r.version = t.version();
       // Moved under (or out from under) another body?
       if (t.parent() != r.parent) {
@@ -669,6 +733,7 @@ struct PhysicsSystem::Impl {
       if (!r.body) r.object->setInterpolationWorldTransform(pose);  // static colliders jump
       world.updateSingleAabb(r.object.get());
     }
+    if (which == Sync::Step && waiting == 0) spreadRoot = ObjectRef();
   }
 
   void syncBodies(float stepDt) {
@@ -847,6 +912,15 @@ void PhysicsSystem::updateBodyVelocity(Rigidbody& rb) {
   b->object->setAngularVelocity(bt(rb.angularVelocity_));
 }
 
+void PhysicsSystem::spreadMoves(const GameObject& root, int perStep) {
+  impl_->spreadRoot = &root;
+  impl_->spreadPerStep = std::max(1, perStep);
+}
+
+void PhysicsSystem::stopSpreadingMoves() { impl_->spreadRoot = ObjectRef(); }
+
+bool PhysicsSystem::spreadingMoves() const { return impl_->spreadRoot.get() != nullptr; }
+
 void PhysicsSystem::addTrack(RailTrack& t) {
   if (std::find(tracks_.begin(), tracks_.end(), &t) == tracks_.end()) tracks_.push_back(&t);
 }
@@ -888,16 +962,16 @@ void PhysicsSystem::onPhysicsStep(World&, float dt) {
     if (c->alive && c->collider->isDestroyed()) removeCollider(*c->collider);
 
   im.syncBodies(dt);
-  im.syncColliders(true);
+  im.syncColliders(Impl::Sync::Step);
   for (int i = 0; i < n; ++i) {
     for (RailGuide* g : guides) g->advance(h, gravity_, tracks_);
     im.syncBodies(0);
-    im.syncColliders(false);
+    im.syncColliders(Impl::Sync::Bodies);
     im.applyForces();
     for (auto& b : im.bodies) b->stepVelocity = b->rb ? b->rb->velocity_ : Vec3(0);
     im.world.stepSimulation(h, 0, h);
     im.writeBack(h);
-    im.syncColliders(false);  // triggers riding on dynamic bodies
+    im.syncColliders(Impl::Sync::Bodies);  // triggers riding on dynamic bodies
     im.scan();
   }
   for (const auto& b : im.bodies) {
@@ -942,7 +1016,7 @@ void PhysicsSystem::onComponentDestroyed(World&, Component& component) {
 
 bool PhysicsSystem::raycast(const Ray& ray, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
   Impl& im = *impl_;
-  im.syncColliders(true);
+  im.syncColliders(Impl::Sync::Query);
   const Vec3 dir = glm::normalize(ray.direction);
   const btVector3 from = bt(ray.origin), to = bt(ray.origin + dir * maxDistance);
 

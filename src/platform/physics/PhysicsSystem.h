@@ -32,6 +32,7 @@
 namespace rh {
 
 class Collider;
+class GameObject;
 class RailGuide;
 class RailTrack;
 class Rigidbody;
@@ -55,6 +56,20 @@ class PhysicsSystem : public System {
   // The first solid (non-trigger) collider along the ray within maxDistance,
   // on a layer in layerMask.
   bool raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1000.f, uint32_t layerMask = kAllLayers);
+
+  // Static colliders at or below `root` that move are brought to their new
+  // places `perStep` a step, in the order they were added, instead of all at
+  // the next step: for many moved at once where nothing will meet them for a
+  // while. Each one moved costs the broadphase a removal, an insertion and a
+  // search for what it now overlaps, and a step later a move back into its
+  // tree of still things, so some sixty in one step are a frame's work. Until
+  // its turn a collider is found at its old place, by bodies and rays alike.
+  // The spreading ends at the first step with none of them left to bring
+  // over, or at stopSpreadingMoves(), after which the next step brings the
+  // rest at once. One root at a time: a second call replaces the first.
+  void spreadMoves(const GameObject& root, int perStep);
+  void stopSpreadingMoves();
+  bool spreadingMoves() const;
 
   struct Stats {
     size_t colliders = 0;
