@@ -433,6 +433,14 @@ class VertexWriter {
   void upload() const {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(bytes_.size()), bytes_.data(), GL_STATIC_DRAW);
   }
+  // Room for `count` more vertices after those written, quantized across
+  // `box` (a quantizing writer): several pieces share one buffer.
+  void extend(size_t count, const Bounds& box) {
+    centre_ = box.center();
+    scale_ = quantizeScale(box);
+    bytes_.resize((written_ + count) * stride_);
+  }
+  size_t written() const { return written_; }
 
  private:
   bool normals_, colors_, uvs_, quantized_;
@@ -521,8 +529,13 @@ std::string variantSource(const char* body, bool worldSpace, bool instanced, boo
 GlSceneRenderer::~GlSceneRenderer() {
   for (auto& [k, g] : meshes_) release(g);
   for (auto& [k, g] : batches_) release(g);
-  for (auto& [k, g] : geometry_) release(g);
-  for (auto& [k, vao] : sharedVaos_) glDeleteVertexArrays(1, &vao);
+  for (auto& [k, p] : pools_) {
+    GpuMesh buffers;
+    buffers.vao = p.vao;
+    buffers.vbo = p.vbo;
+    buffers.ibo = p.ibo;
+    release(buffers);
+  }
   for (auto& [k, g] : preparingMeshes_) release(g);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   release(skyDome_);
@@ -629,19 +642,6 @@ void GlSceneRenderer::pointAttributes(VertexFormat f) {
   }
 }
 
-void GlSceneRenderer::bindGeometry(const GpuMesh& g) {
-  // One vertex array per format serves every piece: a vertex array costs the
-  // driver a few kilobytes, and a level has thousands of pieces.
-  const int key = (g.format.normals ? 1 : 0) | (g.format.colors ? 2 : 0) | (g.format.uvs ? 4 : 0) |
-                  (g.format.quantized ? 8 : 0);
-  unsigned& vao = sharedVaos_[key];
-  if (!vao) glGenVertexArrays(1, &vao);
-  bindVertexArray(vao);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  pointAttributes(g.format);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-}
-
 GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const MeshData>& mesh, uint64_t revision) {
   auto it = meshes_.find(mesh.get());
   if (it != meshes_.end()) {
@@ -670,63 +670,128 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const M
 }
 
 size_t GlSceneRenderer::uploadNewGeometry(const RenderScene& scene) {
-  size_t n = 0;
-  for (StaticGeometry* g : scene.allGeometry()) n += upload(*g) ? 1 : 0;
-  if (n) {
-    boundVao_ = 0;
-    glBindVertexArray(0);
-  }
-  return n;
+  return uploadPieces(scene.allGeometry(), std::chrono::steady_clock::time_point::max());
 }
 
 size_t GlSceneRenderer::uploadAhead(const std::vector<StaticGeometry*>& pieces, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                            std::chrono::duration<double>(seconds));
-  size_t n = 0;
-  for (StaticGeometry* g : pieces) {
-    if (std::chrono::steady_clock::now() >= until) break;
-    n += upload(*g) ? 1 : 0;
-  }
-  if (n) {
-    boundVao_ = 0;
-    glBindVertexArray(0);
-  }
-  return n;
+  return uploadPieces(pieces, std::chrono::steady_clock::now() +
+                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                      std::chrono::duration<double>(seconds)));
 }
 
 bool GlSceneRenderer::waitsForUpload(const StaticGeometry& piece) const {
   return piece.mesh() && !geometry_.count(piece.revision());
 }
 
-bool GlSceneRenderer::upload(StaticGeometry& geometry) {
-  const MeshData* mesh = geometry.mesh();
-  if (!mesh || geometry_.count(geometry.revision())) return false;
-  const MeshData& m = *mesh;
-  const size_t n = m.positions.size();
-  // Nothing else will ever be read from this mesh, so the data decides what
-  // the buffer keeps: colours and texture coordinates only where they vary.
-  // Positions go as shorts across the piece's box (millimetres over a cell),
-  // which the model matrix of its draw scales back.
-  VertexFormat f;
-  f.colors = std::any_of(m.colors.begin(), m.colors.end(), [](const VertexColor& c) { return !isWhite(c); });
-  f.uvs = std::any_of(m.uvs.begin(), m.uvs.end(), [](const Vec2& uv) { return uv != Vec2(0, 0); });
-  f.quantized = true;
-  GpuMesh& g = geometry_[geometry.revision()];
-  g.format = f;
-  const Bounds& box = geometry.localBounds();
-  g.positionScale = glm::translate(Mat4(1.f), box.center()) * glm::scale(Mat4(1.f), VertexWriter::quantizeScale(box));
-  glGenBuffers(1, &g.vbo);
-  glGenBuffers(1, &g.ibo);
-  bindVertexArray(0);
-  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
-  {
-    VertexWriter vw(f.normals, f.colors, f.uvs, n, &box);
-    writeMesh(m, vw);
+// The pieces taken in one go share a vertex and an index buffer per vertex
+// format, and one vertex array that is pointed at them once. A vertex array
+// pointed afresh at every draw is handled by the driver in another way after
+// a few draws, which its vertex shader code is made for anew; and a buffer of
+// each of a level's thousands of pieces was thousands of allocations.
+size_t GlSceneRenderer::uploadPieces(const std::vector<StaticGeometry*>& pieces,
+                                     std::chrono::steady_clock::time_point until) {
+  struct Taken {
+    uint64_t revision;
+    GpuMesh mesh;
+  };
+  struct Pool {
+    std::unique_ptr<VertexWriter> vertices;
+    std::vector<uint8_t> indices;
+    std::vector<Taken> pieces;
+  };
+  std::map<int, Pool> pools;  // by vertex format
+  std::unordered_set<uint64_t> taken;
+  size_t n = 0;
+  for (StaticGeometry* piece : pieces) {
+    const MeshData* mesh = piece->mesh();
+    if (!mesh || geometry_.count(piece->revision()) || !taken.insert(piece->revision()).second) continue;
+    if (n > 0 && std::chrono::steady_clock::now() >= until) break;
+    const MeshData& m = *mesh;
+    const size_t count = m.positions.size();
+    // Nothing else will ever be read from this mesh, so the data decides what
+    // the buffer keeps: colours and texture coordinates only where they vary.
+    // Positions go as shorts across the piece's box (millimetres over a cell),
+    // which the model matrix of its draw scales back.
+    VertexFormat f;
+    f.colors = std::any_of(m.colors.begin(), m.colors.end(), [](const VertexColor& c) { return !isWhite(c); });
+    f.uvs = std::any_of(m.uvs.begin(), m.uvs.end(), [](const Vec2& uv) { return uv != Vec2(0, 0); });
+    f.quantized = true;
+    Pool& pool = pools[layoutOf(f)];
+    const Bounds& box = piece->localBounds();
+    if (!pool.vertices) pool.vertices = std::make_unique<VertexWriter>(f.normals, f.colors, f.uvs, 0, &box);
+    Taken t{piece->revision(), {}};
+    GpuMesh& g = t.mesh;
+    g.format = f;
+    g.positionScale = glm::translate(Mat4(1.f), box.center()) * glm::scale(Mat4(1.f), VertexWriter::quantizeScale(box));
+    g.baseVertex = static_cast<int>(pool.vertices->written());
+    pool.vertices->extend(count, box);
+    for (size_t i = 0; i < count; ++i) {
+      Vec3 nrm = i < m.normals.size() ? m.normals[i] : Vec3(0, 1, 0);
+      const float len = glm::length(nrm);
+      if (len > 0) nrm /= len;
+      pool.vertices->add(m.positions[i], nrm, i < m.colors.size() ? Color(m.colors[i]) : Color{},
+                         i < m.uvs.size() ? m.uvs[i] : Vec2(0, 0));
+    }
+    // Each piece's indices count from its own first vertex: shorts wherever they reach.
+    const size_t total = (m.indices.empty() ? count : m.indices.size()) / 3 * 3;
+    const bool shorts = count <= 65536;
+    const size_t size = shorts ? 2 : 4;
+    std::vector<uint8_t>& bytes = pool.indices;
+    bytes.resize((bytes.size() + size - 1) / size * size);
+    g.indexOffset = bytes.size();
+    bytes.resize(bytes.size() + total * size);
+    for (size_t i = 0; i < total; ++i) {
+      const uint32_t index = m.indices.empty() ? static_cast<uint32_t>(i) : m.indices[i];
+      if (shorts) {
+        const auto v = static_cast<uint16_t>(index);
+        std::memcpy(bytes.data() + g.indexOffset + i * 2, &v, 2);
+      } else {
+        std::memcpy(bytes.data() + g.indexOffset + i * 4, &index, 4);
+      }
+    }
+    g.indexCount = static_cast<int>(total);
+    g.indexType = shorts ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    pool.pieces.push_back(std::move(t));
+    piece->uploaded();
+    ++n;
   }
-  g.indexType = uploadIndices(m, g.indexCount);
-  geometry.uploaded();
-  return true;
+  for (auto& [layout, pool] : pools) {
+    const uint32_t id = ++poolSerial_;
+    GeometryPool& gp = pools_[id];
+    GpuMesh buffers;
+    prepareVertexArray(buffers, pool.pieces.front().mesh.format);
+    pool.vertices->upload();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pool.indices.size()), pool.indices.data(),
+                 GL_STATIC_DRAW);
+    gp.vao = buffers.vao;
+    gp.vbo = buffers.vbo;
+    gp.ibo = buffers.ibo;
+    gp.pieces = pool.pieces.size();
+    for (Taken& t : pool.pieces) {
+      t.mesh.vao = gp.vao;
+      t.mesh.pool = id;
+      geometry_[t.revision] = t.mesh;
+    }
+  }
+  if (n) {
+    boundVao_ = 0;
+    glBindVertexArray(0);
+  }
+  return n;
+}
+
+void GlSceneRenderer::releasePiece(GpuMesh& g) {
+  auto it = pools_.find(g.pool);
+  if (it != pools_.end() && --it->second.pieces == 0) {
+    GpuMesh buffers;
+    buffers.vao = it->second.vao;
+    buffers.vbo = it->second.vbo;
+    buffers.ibo = it->second.ibo;
+    if (boundVao_ == buffers.vao) boundVao_ = 0;
+    release(buffers);
+    pools_.erase(it);
+  }
+  g = GpuMesh{};
 }
 
 GlSceneRenderer::VertexFormat GlSceneRenderer::formatFor(const StaticBatch& b) {
@@ -775,7 +840,7 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::batchFor(const StaticBatch& b) {
 void GlSceneRenderer::forget(const StaticGeometry& geometry) {
   auto it = geometry_.find(geometry.revision());
   if (it == geometry_.end()) return;
-  release(it->second);
+  releasePiece(it->second);
   geometry_.erase(it);
 }
 
@@ -789,10 +854,13 @@ void GlSceneRenderer::sweep(const RenderScene& scene) {
       ++it;
     }
   }
-  auto keepOnly = [](std::unordered_map<uint64_t, GpuMesh>& copies, const std::unordered_set<uint64_t>& live) {
+  auto keepOnly = [this](std::unordered_map<uint64_t, GpuMesh>& copies, const std::unordered_set<uint64_t>& live) {
     for (auto it = copies.begin(); it != copies.end();) {
       if (!live.count(it->first)) {
-        release(it->second);
+        if (it->second.pool)
+          releasePiece(it->second);
+        else
+          release(it->second);
         it = copies.erase(it);
       } else {
         ++it;
@@ -1183,10 +1251,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       s->program.set("uModel", d.model);
       if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
     }
-    if (d.geometry)
-      bindGeometry(*g);
-    else
-      bindVertexArray(g->vao);
+    bindVertexArray(g->vao);
     if (group) {
       pointInstances(*group);
       glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType, nullptr, static_cast<GLsizei>(group->count));
@@ -1194,7 +1259,8 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       for (GLuint c = 4; c < 11; ++c) glDisableVertexAttribArray(c);
       stats_.triangles += static_cast<size_t>(g->indexCount / 3) * group->count;
     } else {
-      glDrawElements(GL_TRIANGLES, g->indexCount, g->indexType, nullptr);
+      glDrawElementsBaseVertex(GL_TRIANGLES, g->indexCount, g->indexType,
+                               reinterpret_cast<const void*>(g->indexOffset), g->baseVertex);
       stats_.triangles += static_cast<size_t>(g->indexCount / 3);
     }
     ++stats_.drawCalls;
@@ -1208,8 +1274,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
 
 uint64_t GlSceneRenderer::Pipeline::key() const {
   if (sky) return uint64_t{1} << 63;
-  const unsigned layout = (format.normals ? 1u : 0u) | (format.colors ? 2u : 0u) | (format.uvs ? 4u : 0u) |
-                          (format.quantized ? 8u : 0u);
+  const auto layout = static_cast<unsigned>(layoutOf(format));
   return static_cast<uint64_t>(variant.key()) | uint64_t{layout} << 10 | (transparent ? uint64_t{1} << 14 : 0) |
          (doubleSided ? uint64_t{1} << 15 : 0) | (mirrored ? uint64_t{1} << 9 : 0) | uint64_t{texture} << 16;
 }
@@ -1375,7 +1440,7 @@ void GlSceneRenderer::drawPipeline(const Pipeline& p) {
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
   }
-  const int layout = static_cast<int>(p.key() >> 10 & 15);
+  const int layout = layoutOf(p.format);
   GpuMesh& g = preparingMeshes_[layout];
   if (!g.vao) {
     prepareVertexArray(g, p.format);

@@ -10,6 +10,7 @@
 // vertices carry only what their program reads: static batches are already in
 // world space and leave out normals, colours or texture coordinates they do
 // not need.
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -93,6 +94,9 @@ class GlSceneRenderer {
     unsigned vao = 0, vbo = 0, ibo = 0;
     int indexCount = 0;
     unsigned indexType = 0;  // GL_UNSIGNED_SHORT where every index fits, else GL_UNSIGNED_INT
+    size_t indexOffset = 0;  // in bytes, and the vertex the indices count from, in a shared buffer
+    int baseVertex = 0;
+    uint32_t pool = 0;  // the pieces' shared buffers it is drawn from, if any (its vao is theirs)
     VertexFormat format;
     uint64_t vertexRevision = 0, indexRevision = 0;
     std::weak_ptr<const MeshData> source;
@@ -140,12 +144,15 @@ class GlSceneRenderer {
   unsigned textureOf(const Material& m);
   GpuMesh* meshFor(const std::shared_ptr<const MeshData>& mesh, uint64_t revision);
   GpuMesh* batchFor(const StaticBatch& batch);
-  bool upload(StaticGeometry& geometry);
+  size_t uploadPieces(const std::vector<StaticGeometry*>& pieces, std::chrono::steady_clock::time_point until);
+  void releasePiece(GpuMesh& g);
+  static int layoutOf(VertexFormat f) {
+    return (f.normals ? 1 : 0) | (f.colors ? 2 : 0) | (f.uvs ? 4 : 0) | (f.quantized ? 8 : 0);
+  }
   static VertexFormat formatFor(const StaticBatch& batch);
   static void prepareVertexArray(GpuMesh& g, VertexFormat format);
   // Attribute pointers of `format` into the bound array buffer, for the bound vertex array.
   static void pointAttributes(VertexFormat format);
-  void bindGeometry(const GpuMesh& g);
   static void release(GpuMesh& g);
   // One combination for prepare.
   struct Pipeline {
@@ -169,8 +176,14 @@ class GlSceneRenderer {
   unsigned emptyVao_ = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuMesh> batches_;
-  std::unordered_map<uint64_t, GpuMesh> geometry_;  // by the piece's revision; no vertex array of their own
-  std::map<int, unsigned> sharedVaos_;              // the pieces' vertex arrays, by format
+  std::unordered_map<uint64_t, GpuMesh> geometry_;  // by the piece's revision, drawn from a pool
+  // Buffers of pieces taken to the GPU together, freed with the last of them.
+  struct GeometryPool {
+    unsigned vao = 0, vbo = 0, ibo = 0;
+    size_t pieces = 0;
+  };
+  std::unordered_map<uint32_t, GeometryPool> pools_;
+  uint32_t poolSerial_ = 0;
   std::vector<DrawItem> items_;
   // Renderers drawing the same mesh in the same material and handedness go
   // in one instanced draw: the first (nearest) of them stands for the group.

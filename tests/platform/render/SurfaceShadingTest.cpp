@@ -202,4 +202,52 @@ TEST_F(SurfaceShadingTest, StaticGeometryLetsGoOfItsArraysOnceOnTheGpuAndStillDr
   EXPECT_FALSE(drawn.readable());
 }
 
+// Pieces taken to the GPU in one frame share their buffers: each draws its
+// own part of them, and each outlives the others.
+TEST_F(SurfaceShadingTest, PiecesTakenTogetherDrawTheirOwnPartsAndOutliveEachOther) {
+  // A single triangle first (its indices end half way into four bytes), then
+  // a piece with too many vertices for 16-bit indices, then a plain one.
+  auto triangle = std::make_shared<MeshData>(*cube);
+  triangle->indices.resize(3);
+  auto large = std::make_shared<MeshData>(*cube);
+  large->positions.resize(70000, Vec3(0.f));
+  large->normals.resize(70000, Vec3(0, 0, 1));
+  large->colors.resize(70000, Color{1, 1, 1, 1});
+  large->uvs.resize(70000, Vec2(0.f));
+  auto piece = [&](const std::shared_ptr<MeshData>& mesh, float x) -> GameObject& {
+    GameObject& o = world.createObject("piece");
+    o.transform().setPosition({x, 0, 10.5f});
+    o.transform().setLocalScale({3, 3, 1});
+    o.addComponent<StaticGeometry>(*mesh, unlitWhite());
+    return o;
+  };
+  piece(triangle, 40);  // out of sight
+  GameObject& left = piece(large, -3);
+  GameObject& right = piece(std::make_shared<MeshData>(*cube), 3);
+  auto whiteAt = [&](float x) {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> px = render->readFrame(w, h);
+    const Vec3 at = camera->worldToScreenPoint({x, 0, 10}, {static_cast<float>(w), static_cast<float>(h)});
+    const size_t i = (static_cast<size_t>(at.y) * static_cast<size_t>(w) + static_cast<size_t>(at.x)) * 4;
+    return px[i] == 255 && px[i + 1] == 255 && px[i + 2] == 255;
+  };
+  world.tick(1.f / 60.f);
+  EXPECT_TRUE(whiteAt(-3));
+  EXPECT_TRUE(whiteAt(3));
+  EXPECT_FALSE(whiteAt(0));
+
+  world.destroy(left);
+  world.tick(1.f / 60.f);
+  world.tick(1.f / 60.f);
+  EXPECT_FALSE(whiteAt(-3));
+  EXPECT_TRUE(whiteAt(3));
+  // One taken later, after the others of its frame have gone.
+  piece(std::make_shared<MeshData>(*cube), 0);
+  world.destroy(right);
+  world.tick(1.f / 60.f);
+  world.tick(1.f / 60.f);
+  EXPECT_TRUE(whiteAt(0));
+  EXPECT_FALSE(whiteAt(3));
+}
+
 }  // namespace
