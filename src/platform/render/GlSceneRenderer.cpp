@@ -879,6 +879,7 @@ void GlSceneRenderer::sweep(const RenderScene& scene) {
 
 void GlSceneRenderer::draw(const RenderScene& scene, Vec2 size, const ScreenShade& shade) {
   stats_ = {};
+  handedSince_ = 0;
   shade_ = shade;
   // The interface drawer changes programs, textures and culling in between.
   current_ = nullptr;
@@ -1265,6 +1266,11 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     }
     ++stats_.drawCalls;
     if (d.batch) ++stats_.batches;
+    handedSince_ += static_cast<size_t>(g->indexCount / 3) * (group ? group->count : 1) + kTrianglesPerDraw;
+    if (handOffEvery_ > 0 && handedSince_ >= handOffEvery_) {
+      glFlush();
+      handedSince_ = 0;
+    }
   }
   if (drawSkyHere) drawSky(camera, aspect, *sky, lights, *settings);
   glFrontFace(GL_CW);

@@ -61,6 +61,15 @@ class GlSceneRenderer {
   // static geometry is drawn once uploadNewGeometry has taken it.
   // `shade` lies over the picture (see ScreenShade).
   void draw(const RenderScene& scene, Vec2 size, const ScreenShade& shade = {});
+  // Hands what is drawn so far to the driver after about this many triangles
+  // (a draw call counting as kTrianglesPerDraw more), 0 for never. Where the
+  // driver finishes each frame before it is shown (a software rasteriser
+  // drawing into a window), its rasterising threads then start on the first
+  // part of the frame while the rest is still handed over, instead of
+  // waiting for all of it. Each hand-over costs the driver a pass over the
+  // screen's tiles, so they are few.
+  void handOffEvery(size_t triangles) { handOffEvery_ = triangles; }
+  static constexpr size_t kTrianglesPerDraw = 50;
   const SceneDrawStats& stats() const { return stats_; }
   // Frees GPU copies of meshes, batches and static geometry that are gone.
   void sweep(const RenderScene& scene);
@@ -200,6 +209,8 @@ class GlSceneRenderer {
   SceneDrawStats stats_;
   FrameUniforms frame_;
   uint64_t frameSerial_ = 0;
+  size_t handOffEvery_ = 0;
+  size_t handedSince_ = 0;  // triangles (and draws) given since the last hand-over
   // GL state as last set here, so unchanged state is not set again.
   Surface* current_ = nullptr;
   const Material* boundMaterial_ = nullptr;

@@ -126,6 +126,7 @@ void RenderSystem::onDraw(World& world) {
     const int viewHeight = std::max(1, static_cast<int>(std::lround(size.y * scale)));
     std::vector<UiDrawItem> interface = UiSystem::drawList(world, size);
     if (shading_) shading_->begin();
+    sceneRenderer_->handOffEvery(direct ? kHandOffTriangles : 0);
     const ScreenShade shade = ScreenShade::takeFrom(interface, size);
     if (scene_.cameras().empty()) {
       glClearColor(shade.add.r, shade.add.g, shade.add.b, 1);
@@ -138,6 +139,8 @@ void RenderSystem::onDraw(World& world) {
       sceneRenderer_->draw(scene_, size, shade);
     }
     if (shading_) shading_->end();
+    // The interface's few draws are handed over while the view is drawn.
+    if (direct) glFlush();
     // The new scene's programs and states are met now, a few a frame, not
     // all in its first frame; the interface then draws over.
     if (loading) unprepared = sceneRenderer_->prepare(incoming_, kPrepareSeconds);

@@ -95,6 +95,10 @@ class RenderSystem final : public System {
   // What a loading frame may spend taking the next scene's scenery to the GPU.
   static constexpr double kUploadAheadSeconds = 0.01;
   static constexpr double kPrepareSeconds = 0.008;
+  // A frame drawn straight into a window goes to the driver in parts of
+  // about this many triangles (see GlSceneRenderer::handOffEvery): a
+  // level's view is eight or ten of them.
+  static constexpr size_t kHandOffTriangles = 10000;
   void throttle();
   void gatherIncoming(World& world);
 
