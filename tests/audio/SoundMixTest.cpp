@@ -109,6 +109,29 @@ TEST_F(Mix, EverySoundReachesThePlayerAudibleAndUnclipped) {
   }
 }
 
+// The music is played from its file on disk a piece at a time, and goes round
+// its loop without a gap: what is heard past its end is its start again.
+TEST_F(Mix, TheMusicStreamsAndLoopsWithoutAGap) {
+  for (const char* name : {"MenuBg", "PlayBg"}) {
+    rh::AudioSource* music = manager->music(name);
+    ASSERT_TRUE(music && music->clip());
+    const rh::AudioClipRef clip = music->clip();
+    EXPECT_TRUE(clip->streamed()) << name;
+    ASSERT_EQ(clip->channels(), 2) << name;
+    const std::vector<int16_t> pcm = clip->data().pcm;
+    clip->letGoOfSamples();
+    const size_t frames = clip->frameCount();
+    manager->PlayMusic(name);
+    const std::vector<float> mix = listen(clip->lengthSeconds() + 1.0);
+    dump(std::string(name) + "Loop", mix, audio->outputSampleRate());
+    float worst = 0;
+    for (size_t i = 0; i < mix.size(); ++i)
+      worst = std::max(worst, std::fabs(mix[i] - static_cast<float>(pcm[i % (2 * frames)]) / 32768.f));
+    EXPECT_LT(worst, 1e-4f) << name;
+    manager->StopMusic(name);
+  }
+}
+
 TEST_F(Mix, TheSoundSettingMutesTheWholeMix) {
   manager->PlayMusic("MenuBg");
   controller->StartHorn();

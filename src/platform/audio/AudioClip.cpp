@@ -1,5 +1,6 @@
 #include "platform/audio/AudioClip.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -22,7 +23,9 @@ struct AudioClip::Making {
   std::mutex mutex;
   std::condition_variable done;
   Stage stage = Stage::Waiting;
-  std::shared_ptr<const AudioClipData> data;
+  std::shared_ptr<const AudioClipData> data;  // none once on disk, unless the one waiting for it wants it
+  std::shared_ptr<const ClipReader> reader;   // a streamed clip's open file
+  Shape shape;
   std::string problem;  // what went wrong keeping it on disk, for the log of whoever reads it
   bool onDisk = false;  // read from the disk cache or stored there whole
 };
@@ -30,25 +33,33 @@ struct AudioClip::Making {
 namespace {
 
 // Why a device could not play the data, or empty when it can.
-std::string unplayable(const AudioClipData& d) {
-  const std::string label = "sound clip '" + d.name + "'";
-  if (d.channels != 1 && d.channels != 2)
-    return label + " has " + std::to_string(d.channels) + " channels; only mono and stereo play";
-  if (d.sampleRate < 8000 || d.sampleRate > 192000)
-    return label + " has the sample rate " + std::to_string(d.sampleRate) + " Hz, outside 8000-192000";
-  if (d.frameCount() == 0 || d.pcm.size() % static_cast<size_t>(d.channels) != 0)
-    return label + " has no whole frames of sound";
+std::string unplayable(const std::string& name, int channels, int sampleRate, size_t frames) {
+  const std::string label = "sound clip '" + name + "'";
+  if (channels != 1 && channels != 2)
+    return label + " has " + std::to_string(channels) + " channels; only mono and stereo play";
+  if (sampleRate < 8000 || sampleRate > 192000)
+    return label + " has the sample rate " + std::to_string(sampleRate) + " Hz, outside 8000-192000";
+  if (frames == 0) return label + " has no whole frames of sound";
   return {};
+}
+
+std::string unplayable(const AudioClipData& d) {
+  if (d.channels > 0 && d.pcm.size() % static_cast<size_t>(d.channels) != 0)
+    return "sound clip '" + d.name + "' has no whole frames of sound";
+  return unplayable(d.name, d.channels, d.sampleRate, d.frameCount());
 }
 
 // Reads the clip from the disk cache or makes it from its recipe and stores
 // it there. Touches nothing but the job, so it may run on after main returned.
-void make(AudioClip::Making& job) {
+// Once the sound is on disk the job keeps its samples only with `keep` (the
+// one waiting for it is about to play it), and never those of a streamed clip.
+void make(AudioClip::Making& job, bool keep) {
   const ClipCache cache(job.version.empty() ? std::string() : job.cacheFolder);
-  std::shared_ptr<const AudioClipData> data = cache.load(job.name, job.version);
+  std::shared_ptr<const ClipReader> reader = cache.open(job.name, job.version);
+  std::shared_ptr<const AudioClipData> data;
   std::string problem;
-  bool onDisk = data != nullptr;
-  if (!data) {
+  bool onDisk = reader != nullptr;
+  if (!reader) {
     auto made = std::make_shared<AudioClipData>(job.recipe());
     if (!cache.folder().empty() && unplayable(*made).empty()) {
       if (std::string why = cache.store(*made, job.version); !why.empty())
@@ -58,8 +69,29 @@ void make(AudioClip::Making& job) {
     }
     data = std::move(made);
   }
+  AudioClip::Shape shape;
+  if (reader)
+    shape = {reader->shape().channels, reader->shape().sampleRate, reader->shape().frames, false};
+  else
+    shape = {data->channels, data->sampleRate, data->frameCount(), false};
+  shape.streamed = onDisk && static_cast<float>(shape.frames) >=
+                                 AudioClip::kStreamedSeconds * static_cast<float>(std::max(shape.sampleRate, 1));
+  if (shape.streamed && !reader) reader = cache.open(job.name, job.version);  // the file just stored
+  if (shape.streamed && !reader) shape.streamed = false;                      // then it stays in memory
+  if (shape.streamed || (onDisk && !keep)) {
+    data.reset();
+  } else if (!data) {
+    auto read = std::make_shared<AudioClipData>();
+    if (reader->readAll(*read)) {
+      read->name = job.name;
+      data = std::move(read);
+    }
+  }
+  if (!shape.streamed) reader.reset();
   std::lock_guard lock(job.mutex);
   job.data = std::move(data);
+  job.reader = std::move(reader);
+  job.shape = shape;
   job.problem = std::move(problem);
   job.onDisk = onDisk;
   job.stage = AudioClip::Making::Stage::Done;
@@ -116,7 +148,7 @@ class ClipMaker {
         if (job->stage != AudioClip::Making::Stage::Queued) continue;
         job->stage = AudioClip::Making::Stage::Busy;
       }
-      make(*job);
+      make(*job, false);
     }
   }
 
@@ -145,7 +177,7 @@ struct NamedClips {
 }  // namespace
 
 AudioClip::AudioClip(std::shared_ptr<const AudioClipData> data) : name_(data->name), data_(std::move(data)) {
-  shape_ = {data_->channels, data_->sampleRate, data_->frameCount()};
+  shape_ = {data_->channels, data_->sampleRate, data_->frameCount(), false};
 }
 
 AudioClip::AudioClip(std::string name, std::shared_ptr<Making> making)
@@ -164,17 +196,26 @@ void AudioClip::waitReady() const {
       // Needed now: made here rather than after whatever the maker is busy with.
       making_->stage = Making::Stage::Busy;
       lock.unlock();
-      make(*making_);
+      make(*making_, true);
       lock.lock();
     }
     making_->done.wait(lock, [this] { return making_->stage == Making::Stage::Done; });
     data_ = making_->data;
+    reader_ = making_->reader;
     onDisk_ = making_->onDisk;
-    // The clip holds its samples from now on; the job keeps none of its own.
+    shape_ = making_->shape;
+    // The clip holds what it keeps from now on; the job keeps none of its own.
     making_->data.reset();
+    making_->reader.reset();
     if (!making_->problem.empty()) Log::warning(making_->problem);
     lock.unlock();
-    const std::string why = data_ ? unplayable(*data_) : "sound clip '" + name_ + "' could not be made";
+    std::string why;
+    if (data_)
+      why = unplayable(*data_);
+    else if (onDisk_)
+      why = unplayable(name_, shape_.channels, shape_.sampleRate, shape_.frames);
+    else
+      why = "sound clip '" + name_ + "' could not be made";
     if (!why.empty()) {
       // A clip that is already handed out cannot turn null: it plays a moment of silence.
       Log::warning(why + "; it plays silence");
@@ -182,9 +223,10 @@ void AudioClip::waitReady() const {
       silence->name = name_;
       silence->pcm.assign(1, 0);
       data_ = std::move(silence);
+      reader_.reset();
       onDisk_ = false;
+      shape_ = {data_->channels, data_->sampleRate, data_->frameCount(), false};
     }
-    shape_ = {data_->channels, data_->sampleRate, data_->frameCount()};
   });
 }
 
@@ -192,13 +234,28 @@ const AudioClipData& AudioClip::data() const {
   waitReady();
   std::lock_guard lock(samplesMutex_);
   if (!data_) {
-    // Let go of once a device had them: read back from the disk, or made
-    // again should the file have gone since.
-    const ClipCache cache(making_->cacheFolder);
-    data_ = cache.load(name_, making_->version);
+    // Never kept, or let go of once a device had them: read from the disk,
+    // or made again should the file have gone since.
+    if (reader_) {
+      auto read = std::make_shared<AudioClipData>();
+      read->name = name_;
+      if (reader_->readAll(*read)) data_ = std::move(read);
+    }
+    if (!data_) data_ = ClipCache(making_->cacheFolder).load(name_, making_->version);
     if (!data_) data_ = std::make_shared<const AudioClipData>(making_->recipe());
   }
   return *data_;
+}
+
+size_t AudioClip::readFrames(size_t first, size_t count, int16_t* out) const {
+  waitReady();
+  if (reader_) return reader_->read(first, count, out);
+  const AudioClipData& d = data();
+  if (first >= d.frameCount()) return 0;
+  count = std::min(count, d.frameCount() - first);
+  const auto channels = static_cast<size_t>(d.channels);
+  std::copy_n(d.pcm.begin() + static_cast<std::ptrdiff_t>(first * channels), count * channels, out);
+  return count;
 }
 
 void AudioClip::letGoOfSamples() const {

@@ -2,14 +2,16 @@
 // A sound ready to play: shared, read-only sample data. Sources and the
 // named-clip manager hold clips by AudioClipRef; a sound device uploads a clip
 // once, on its first playback, and frees the upload when the last holder lets
-// go of the clip. A named clip kept on disk lets go of its own samples once a
-// device holds them, and reads them back from the disk if asked for again.
+// go of the clip. A named clip kept on disk holds no samples of its own until
+// asked for them, and lets go of them once a device holds them; a long one
+// (music) is read from its file a piece at a time as it plays.
 #include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
 
 #include "platform/assets/AudioClipData.h"
+#include "platform/audio/ClipReader.h"
 
 namespace rh {
 
@@ -36,6 +38,13 @@ class AudioClip {
   static void setCacheFolder(std::string folder);
 
   struct Making;
+  // What a clip is, known once it is ready; stays when its samples go.
+  struct Shape {
+    int channels = 1;
+    int sampleRate = 0;
+    size_t frames = 0;
+    bool streamed = false;
+  };
   explicit AudioClip(std::shared_ptr<const AudioClipData> data);
   AudioClip(std::string name, std::shared_ptr<Making> making);
   AudioClip(const AudioClip&) = delete;
@@ -43,7 +52,7 @@ class AudioClip {
 
   const std::string& name() const { return name_; }
   // Waits for a clip still being made; a named clip nobody began yet is made on the calling thread.
-  // The samples stay until letGoOfSamples(); asked for after it, they are read back from the disk.
+  // The samples of a clip kept on disk are read from it when asked for and stay until letGoOfSamples().
   const AudioClipData& data() const;
   int channels() const { return shape().channels; }
   int sampleRate() const { return shape().sampleRate; }
@@ -56,18 +65,20 @@ class AudioClip {
   // samples (a music track is megabytes). Any other clip keeps them. A
   // reference data() gave out before is not to be used after this.
   void letGoOfSamples() const;
+  // A named clip kept on disk that runs this long or longer is streamed.
+  static constexpr float kStreamedSeconds = 10.f;
+  // Played a piece at a time (readFrames) rather than held whole by a device.
+  bool streamed() const { return shape().streamed; }
+  // Up to `count` frames from frame `first` on, interleaved, into `out`; how
+  // many there were (fewer at the end). Read from the disk for a streamed clip.
+  size_t readFrames(size_t first, size_t count, int16_t* out) const;
   // False while a named clip is still to be made; data() would wait for it.
   bool isReady() const;
   // Makes a named clip soon, before the ones only made ahead, without waiting for it.
   void prepare() const;
 
  private:
-  struct Shape {
-    int channels = 1;
-    int sampleRate = 0;
-    size_t frames = 0;
-  };
-  // Waits for the clip as data() does; what it holds stays when the samples go.
+  // Waits for the clip as data() does.
   const Shape& shape() const;
   void waitReady() const;
 
@@ -77,6 +88,7 @@ class AudioClip {
   mutable std::shared_ptr<const AudioClipData> data_;
   mutable Shape shape_;
   mutable bool onDisk_ = false;                     // the samples can be read back from the clip cache
+  mutable std::shared_ptr<const ClipReader> reader_;  // the open file of a streamed clip
   mutable std::once_flag ready_;
 };
 

@@ -1,7 +1,10 @@
 #include "platform/audio/ClipCache.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <chrono>
@@ -86,29 +89,49 @@ std::string ClipCache::pathFor(const std::string& name, const std::string& versi
   return folder_ + "/" + fileStem(name) + "-" + hex(keyOf(name, version)) + ".clip";
 }
 
-std::shared_ptr<AudioClipData> ClipCache::load(const std::string& name, const std::string& version) const {
+std::unique_ptr<ClipReader> ClipCache::open(const std::string& name, const std::string& version) const {
   const std::string path = pathFor(name, version);
   if (path.empty()) return nullptr;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return nullptr;
-  Header h{};
-  if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
-  if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != keyOf(name, version)) return nullptr;
-  if (h.samples == 0 || h.samples > kMostSamples || (h.channels != 1 && h.channels != 2) ||
-      h.samples % h.channels != 0 || h.loopable > 1)
-    return nullptr;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  auto reader = [&]() -> std::unique_ptr<ClipReader> {
+    Header h{};
+    if (pread(fd, &h, sizeof h, 0) != static_cast<ssize_t>(sizeof h)) return nullptr;
+    if (std::memcmp(h.magic, kMagic, sizeof kMagic) != 0 || h.key != keyOf(name, version)) return nullptr;
+    if (h.samples == 0 || h.samples > kMostSamples || (h.channels != 1 && h.channels != 2) ||
+        h.samples % h.channels != 0 || h.loopable > 1)
+      return nullptr;
+    struct stat st {};
+    const uint64_t size = sizeof h + h.samples * sizeof(int16_t) + sizeof(uint64_t);
+    if (fstat(fd, &st) != 0 || static_cast<uint64_t>(st.st_size) != size) return nullptr;
+    // The whole file is checked once, a piece at a time, so what is read later needs no check.
+    uint64_t sum = fnv1a(&h, sizeof h);
+    std::vector<char> piece(64 * 1024);
+    for (uint64_t at = sizeof h, end = size - sizeof(uint64_t); at < end;) {
+      const size_t want = static_cast<size_t>(std::min<uint64_t>(piece.size(), end - at));
+      const ssize_t n = pread(fd, piece.data(), want, static_cast<off_t>(at));
+      if (n <= 0) return nullptr;
+      sum = fnv1a(piece.data(), static_cast<size_t>(n), sum);
+      at += static_cast<uint64_t>(n);
+    }
+    uint64_t stored = 0;
+    if (pread(fd, &stored, sizeof stored, static_cast<off_t>(size - sizeof stored)) != static_cast<ssize_t>(sizeof stored) ||
+        stored != sum)
+      return nullptr;
+    const ClipReader::Shape shape{static_cast<int>(h.channels), static_cast<int>(h.sampleRate),
+                                  static_cast<size_t>(h.samples / h.channels), h.loopable != 0};
+    return std::make_unique<ClipReader>(fd, sizeof h, shape);
+  }();
+  if (!reader) ::close(fd);
+  return reader;
+}
+
+std::shared_ptr<AudioClipData> ClipCache::load(const std::string& name, const std::string& version) const {
+  const std::unique_ptr<ClipReader> reader = open(name, version);
+  if (!reader) return nullptr;
   auto clip = std::make_shared<AudioClipData>();
-  clip->pcm.resize(h.samples);
-  uint64_t stored = 0;
-  if (!in.read(reinterpret_cast<char*>(clip->pcm.data()), static_cast<std::streamsize>(h.samples * sizeof(int16_t))) ||
-      !in.read(reinterpret_cast<char*>(&stored), sizeof stored) || in.peek() != std::ifstream::traits_type::eof())
-    return nullptr;
-  const uint64_t sum = fnv1a(clip->pcm.data(), clip->pcm.size() * sizeof(int16_t), fnv1a(&h, sizeof h));
-  if (sum != stored) return nullptr;
+  if (!reader->readAll(*clip)) return nullptr;
   clip->name = name;
-  clip->sampleRate = static_cast<int>(h.sampleRate);
-  clip->channels = static_cast<int>(h.channels);
-  clip->loopable = h.loopable != 0;
   return clip;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/assets/AudioClipData.h"
+#include "platform/audio/ClipReader.h"
 
 namespace rh {
 
@@ -23,6 +24,9 @@ class ClipCache {
 
   // The stored clip, or null when there is none that is whole and of this version.
   std::shared_ptr<AudioClipData> load(const std::string& name, const std::string& version) const;
+  // The stored clip checked whole and kept open to be read a piece at a
+  // time, or null as load() would give.
+  std::unique_ptr<ClipReader> open(const std::string& name, const std::string& version) const;
   // Why the clip could not be stored, or empty once it is. Other versions of
   // the same name go: they can never be read again.
   std::string store(const AudioClipData& clip, const std::string& version) const;

@@ -12,7 +12,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
+#include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/engine/Log.h"
@@ -49,6 +52,8 @@ class OpenAlBackend final : public AudioBackend {
       alSourceStop(s);
       alDeleteSources(1, &s);
     }
+    for (auto& [id, v] : voices_)
+      if (v.stream) alDeleteBuffers(kStreamPieces, v.stream->buffers);
     for (auto& [clip, entry] : buffers_) alDeleteBuffers(1, &entry.buffer);
     if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
@@ -72,6 +77,7 @@ class OpenAlBackend final : public AudioBackend {
     makeCurrent();
     for (auto& s : it->second.oneShots) releaseSource(s.src);
     if (it->second.src) releaseSource(it->second.src);
+    if (it->second.stream) alDeleteBuffers(kStreamPieces, it->second.stream->buffers);
     voices_.erase(it);
   }
 
@@ -100,6 +106,14 @@ class OpenAlBackend final : public AudioBackend {
     if (!v) return;
     makeCurrent();
     v->looping = looping;
+    if (streaming(*v)) {
+      // A stream loops by reading on from the clip's start; its source never does.
+      if (looping && v->stream->ended) {
+        v->stream->ended = false;
+        serviceStream(*v);
+      }
+      return;
+    }
     if (v->src) alSourcei(v->src, AL_LOOPING, looping ? AL_TRUE : AL_FALSE);
   }
 
@@ -110,16 +124,21 @@ class OpenAlBackend final : public AudioBackend {
     v->waiting = nullptr;
     if (!clip->isReady()) {
       // A sound still being made starts once it is there (update): no frame waits for it.
-      alSourceStop(v->src);
+      stopSource(*v);
       clip->prepare();
       v->waiting = clip;
+      return;
+    }
+    if (clip->streamed()) {
+      startStream(*v, clip);
       return;
     }
     const ALuint buffer = bufferFor(clip);
     if (!buffer) return;
     // Stopping first rewinds, and a buffer can only be swapped on a stopped source.
-    alSourceStop(v->src);
+    stopSource(*v);
     alSourcei(v->src, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(v->src, AL_LOOPING, v->looping ? AL_TRUE : AL_FALSE);
     v->clip = clip;
     alSourcePlay(v->src);
     check("starting a sound");
@@ -130,7 +149,7 @@ class OpenAlBackend final : public AudioBackend {
     if (!v) return;
     makeCurrent();
     v->waiting = nullptr;
-    if (v->src) alSourceStop(v->src);
+    if (v->src) stopSource(*v);
     for (auto& s : v->oneShots) releaseSource(s.src);
     v->oneShots.clear();
   }
@@ -140,7 +159,7 @@ class OpenAlBackend final : public AudioBackend {
     if (v) v->waiting = nullptr;
     if (v && v->src) {
       makeCurrent();
-      alSourceStop(v->src);
+      stopSource(*v);
     }
   }
 
@@ -166,7 +185,7 @@ class OpenAlBackend final : public AudioBackend {
     const VoiceData* v = find(voice);
     if (!v) return false;
     makeCurrent();
-    if (v->waiting || (v->src && sourcePlaying(v->src))) return true;
+    if (v->waiting || (v->src && sourcePlaying(v->src)) || streaming(*v)) return true;
     return std::any_of(v->oneShots.begin(), v->oneShots.end(), [](const OneShot& s) { return sourcePlaying(s.src); });
   }
 
@@ -175,18 +194,31 @@ class OpenAlBackend final : public AudioBackend {
     const VoiceData* v = find(voice);
     if (!v || !v->src) return s;
     makeCurrent();
-    s.mainPlaying = v->waiting || sourcePlaying(v->src);
-    alGetSourcef(v->src, AL_SEC_OFFSET, &s.position);
+    s.mainPlaying = v->waiting || sourcePlaying(v->src) || streaming(*v);
     alGetSourcef(v->src, AL_GAIN, &s.gain);
     alGetSourcef(v->src, AL_PITCH, &s.pitch);
-    ALint looping = AL_FALSE;
-    alGetSourcei(v->src, AL_LOOPING, &looping);
-    s.looping = looping == AL_TRUE;
-    ALint buffer = 0;
-    alGetSourcei(v->src, AL_BUFFER, &buffer);
-    for (const auto& [clip, entry] : buffers_)
-      if (static_cast<ALint>(entry.buffer) == buffer)
-        if (auto c = entry.clip.lock()) s.clip = c->name();
+    if (v->clip && v->clip->streamed()) {
+      s.clip = v->clip->name();
+      s.looping = v->looping;
+      if (streaming(*v)) {
+        // The source counts from the first piece still queued.
+        ALint offset = 0;
+        alGetSourcei(v->src, AL_SAMPLE_OFFSET, &offset);
+        const size_t frames = std::max<size_t>(v->clip->frameCount(), 1);
+        const size_t at = (v->stream->queueStart + static_cast<size_t>(std::max(offset, 0))) % frames;
+        s.position = static_cast<float>(at) / static_cast<float>(v->clip->sampleRate());
+      }
+    } else {
+      alGetSourcef(v->src, AL_SEC_OFFSET, &s.position);
+      ALint looping = AL_FALSE;
+      alGetSourcei(v->src, AL_LOOPING, &looping);
+      s.looping = looping == AL_TRUE;
+      ALint buffer = 0;
+      alGetSourcei(v->src, AL_BUFFER, &buffer);
+      for (const auto& [clip, entry] : buffers_)
+        if (static_cast<ALint>(entry.buffer) == buffer)
+          if (auto c = entry.clip.lock()) s.clip = c->name();
+    }
     for (const auto& o : v->oneShots)
       if (sourcePlaying(o.src)) {
         ++s.oneShots;
@@ -218,6 +250,7 @@ class OpenAlBackend final : public AudioBackend {
         play(id, clip);
       }
     }
+    serviceStreams();
     purgeBuffers();
     if (loopback_ && realTime_ && renderSamples_) {
       // Long stalls (a debugger, a slow load) are not caught up: a quarter of a
@@ -227,7 +260,7 @@ class OpenAlBackend final : public AudioBackend {
       pendingFrames_ -= static_cast<double>(frames);
       if (frames) {
         scratch_.resize(frames * 2);
-        renderSamples_(device_, scratch_.data(), static_cast<ALCsizei>(frames));
+        renderInSteps(scratch_.data(), frames);
       }
     }
   }
@@ -236,7 +269,7 @@ class OpenAlBackend final : public AudioBackend {
     if (!loopback_ || !renderSamples_) return {};
     makeCurrent();
     std::vector<float> out(frames * 2);
-    renderSamples_(device_, out.data(), static_cast<ALCsizei>(frames));
+    renderInSteps(out.data(), frames);
     return out;
   }
 
@@ -248,6 +281,18 @@ class OpenAlBackend final : public AudioBackend {
     AudioClipRef clip;  // held until the playback ends, so its buffer stays
     float gainScale;
   };
+  // A streamed clip's playback: a few pieces of it queued on the voice's
+  // source, each refilled with what follows once the source is done with it.
+  static constexpr int kStreamPieces = 4;
+  struct Stream {
+    ALuint buffers[kStreamPieces] = {};
+    std::deque<std::pair<ALuint, size_t>> queued;  // buffer and its frames, in playing order
+    std::vector<ALuint> idle;                      // not queued
+    size_t next = 0;        // the clip's frame the next piece starts at
+    size_t queueStart = 0;  // the clip's frame the first queued piece starts at
+    bool active = false;    // started and neither stopped nor played out
+    bool ended = false;     // a clip not looped was read to its end
+  };
   struct VoiceData {
     ALuint src = 0;
     float gain = 1;
@@ -256,6 +301,7 @@ class OpenAlBackend final : public AudioBackend {
     AudioClipRef clip;
     AudioClipRef waiting;  // to play once it is made
     std::vector<OneShot> oneShots;
+    std::unique_ptr<Stream> stream;  // from the first streamed clip it plays
   };
   struct BufferEntry {
     std::weak_ptr<const AudioClip> clip;
@@ -320,6 +366,129 @@ class OpenAlBackend final : public AudioBackend {
     freeSources_.push_back(src);
   }
 
+  static bool streaming(const VoiceData& v) { return v.stream && v.stream->active; }
+
+  // Stops the main playback and takes off whatever is queued on its source.
+  void stopSource(VoiceData& v) {
+    alSourceStop(v.src);
+    if (!v.stream || !v.stream->active) return;
+    alSourcei(v.src, AL_BUFFER, 0);
+    for (auto& [buffer, frames] : v.stream->queued) v.stream->idle.push_back(buffer);
+    v.stream->queued.clear();
+    v.stream->active = false;
+  }
+
+  void startStream(VoiceData& v, const AudioClipRef& clip) {
+    stopSource(v);
+    alSourcei(v.src, AL_BUFFER, 0);
+    if (!v.stream) {
+      v.stream = std::make_unique<Stream>();
+      alGetError();
+      alGenBuffers(kStreamPieces, v.stream->buffers);
+      if (alGetError() != AL_NO_ERROR) {
+        Log::warning("the sound device could not take the clip '" + clip->name() + "'");
+        v.stream.reset();
+        return;
+      }
+      v.stream->idle.assign(v.stream->buffers, v.stream->buffers + kStreamPieces);
+    }
+    Stream& st = *v.stream;
+    st.next = st.queueStart = 0;
+    st.ended = false;
+    st.active = true;
+    v.clip = clip;
+    // The source plays the pieces one after another; looping is the stream's.
+    alSourcei(v.src, AL_LOOPING, AL_FALSE);
+    fillIdle(v);
+    alSourcePlay(v.src);
+    check("starting a streamed sound");
+  }
+
+  // Reads the next piece of the voice's clip into each idle buffer and queues it.
+  void fillIdle(VoiceData& v) {
+    Stream& st = *v.stream;
+    const AudioClip& clip = *v.clip;
+    const size_t total = clip.frameCount();
+    const auto channels = static_cast<size_t>(clip.channels());
+    const size_t piece = static_cast<size_t>(clip.sampleRate()) / 2;
+    while (!st.idle.empty() && !st.ended) {
+      pcm_.resize(piece * channels);
+      size_t filled = 0;
+      while (filled < piece) {
+        if (st.next >= total) {
+          if (!v.looping) {
+            st.ended = true;
+            break;
+          }
+          st.next = 0;  // seamless: the piece goes on with the clip's start
+        }
+        const size_t got = clip.readFrames(st.next, piece - filled, pcm_.data() + filled * channels);
+        if (got == 0) {
+          st.ended = true;  // the file can no longer be read
+          break;
+        }
+        filled += got;
+        st.next += got;
+      }
+      if (filled == 0) break;
+      pcm_.resize(filled * channels);
+      const std::vector<int16_t>& stereo = channels == 1 ? bothSides(pcm_) : pcm_;
+      const ALuint buffer = st.idle.back();
+      alBufferData(buffer, AL_FORMAT_STEREO16, stereo.data(), static_cast<ALsizei>(stereo.size() * sizeof(int16_t)),
+                   clip.sampleRate());
+      alSourceQueueBuffers(v.src, 1, &buffer);
+      st.idle.pop_back();
+      st.queued.emplace_back(buffer, filled);
+    }
+  }
+
+  // Takes back the pieces the sources are done with and refills them.
+  void serviceStream(VoiceData& v) {
+    if (!streaming(v)) return;
+    Stream& st = *v.stream;
+    ALint processed = 0;
+    alGetSourcei(v.src, AL_BUFFERS_PROCESSED, &processed);
+    const size_t total = std::max<size_t>(v.clip->frameCount(), 1);
+    for (; processed > 0 && !st.queued.empty(); --processed) {
+      ALuint buffer = st.queued.front().first;
+      alSourceUnqueueBuffers(v.src, 1, &buffer);
+      st.queueStart = (st.queueStart + st.queued.front().second) % total;
+      st.queued.pop_front();
+      st.idle.push_back(buffer);
+    }
+    fillIdle(v);
+    if (st.queued.empty()) {
+      st.active = false;  // played out
+    } else if (!sourcePlaying(v.src)) {
+      alSourcePlay(v.src);  // ran dry through a long frame: on from where it stopped
+    }
+    check("streaming a sound");
+  }
+
+  void serviceStreams() {
+    for (auto& [id, v] : voices_) serviceStream(v);
+  }
+
+  // The mix in steps of at most a quarter of a second, the streams kept fed between them.
+  void renderInSteps(float* out, size_t frames) {
+    const size_t step = static_cast<size_t>(rate_ / 4);
+    for (size_t done = 0; done < frames;) {
+      const size_t n = std::min(step, frames - done);
+      serviceStreams();
+      renderSamples_(device_, out + 2 * done, static_cast<ALCsizei>(n));
+      done += n;
+    }
+  }
+
+  // A mono source is panned by the mixer, which costs it about 4.5 dB against
+  // stereo music. The game places no sound in space, so mono clips go up as
+  // the same signal on both sides and play at the level they were made at.
+  const std::vector<int16_t>& bothSides(const std::vector<int16_t>& mono) {
+    both_.resize(mono.size() * 2);
+    for (size_t i = 0; i < mono.size(); ++i) both_[2 * i] = both_[2 * i + 1] = mono[i];
+    return both_;
+  }
+
   void reclaimFinished(VoiceData& v) {
     std::erase_if(v.oneShots, [&](const OneShot& s) {
       if (sourcePlaying(s.src)) return false;
@@ -337,15 +506,7 @@ class OpenAlBackend final : public AudioBackend {
       buffers_.erase(it);
     }
     const AudioClipData& data = clip->data();
-    // A mono source is panned by the mixer, which costs it about 4.5 dB against
-    // stereo music. The game places no sound in space, so mono clips go up as
-    // the same signal on both sides and play at the level they were made at.
-    std::vector<int16_t> both;
-    if (data.channels == 1) {
-      both.resize(data.pcm.size() * 2);
-      for (size_t i = 0; i < data.pcm.size(); ++i) both[2 * i] = both[2 * i + 1] = data.pcm[i];
-    }
-    const std::vector<int16_t>& pcm = data.channels == 1 ? both : data.pcm;
+    const std::vector<int16_t>& pcm = data.channels == 1 ? bothSides(data.pcm) : data.pcm;
     ALuint buffer = 0;
     alGetError();
     alGenBuffers(1, &buffer);
@@ -360,6 +521,7 @@ class OpenAlBackend final : public AudioBackend {
     buffers_[clip.get()] = BufferEntry{clip, buffer};
     // The device holds the sound now; the clip need not keep it twice.
     clip->letGoOfSamples();
+    both_ = {};
     return buffer;
   }
 
@@ -388,6 +550,8 @@ class OpenAlBackend final : public AudioBackend {
   Voice next_ = 1;
   double pendingFrames_ = 0;
   std::vector<float> scratch_;
+  std::vector<int16_t> pcm_;   // a streamed piece as read
+  std::vector<int16_t> both_;  // a mono clip or piece made stereo
   bool warned_ = false;
   bool warnedSources_ = false;
 };

@@ -16,6 +16,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/World.h"
+#include "support/TempDir.h"
 
 using namespace rh;
 using audio_test::tone;
@@ -340,6 +341,58 @@ TEST_F(Mix, ADestroyedSourceFallsSilent) {
   world.tick(0.f);  // freed at the end of the frame
   listen(0.02);
   EXPECT_EQ(peak(listen()), 0.f);
+}
+
+// A long clip kept on disk is played from its file a few pieces at a time:
+// what comes out is the clip itself, sample for sample, across the pieces and
+// round its loop; not looped, it ends as a whole clip would; played again, it
+// starts over.
+TEST_F(Mix, AStreamedClipIsTheClipAcrossItsPiecesAndRoundItsLoop) {
+  testing_support::TempDir dir;
+  AudioClip::setCacheFolder(dir.file("sounds"));
+  SoundClipRegistry::shared().add("TestStreamedLoop", [] {
+    AudioClipData d;
+    d.name = "TestStreamedLoop";
+    d.channels = 2;
+    d.loopable = true;
+    d.pcm.resize(2 * static_cast<size_t>(AudioClip::kStreamedSeconds * 44100) + 2 * 333);
+    for (size_t i = 0; i < d.pcm.size(); i += 2) {
+      // No two pieces alike: a piece out of place or a frame lost shows.
+      d.pcm[i] = static_cast<int16_t>(static_cast<int>((i / 2 * 7919) % 20011) - 10005);
+      d.pcm[i + 1] = static_cast<int16_t>(-d.pcm[i] / 2);
+    }
+    return d;
+  }, "v1");
+  const AudioClipRef clip = AudioClip::named("TestStreamedLoop");
+  ASSERT_TRUE(clip && clip->streamed());
+  const std::vector<int16_t> pcm = clip->data().pcm;
+  clip->letGoOfSamples();
+  const size_t frames = clip->frameCount();
+  // The largest difference from the clip, from frame `from` of it on.
+  auto worstAgainstClip = [&](const std::vector<float>& stereo, size_t from) {
+    float worst = 0;
+    for (size_t i = 0; i < stereo.size() / 2; ++i)
+      for (size_t c = 0; c < 2; ++c) {
+        const float want = static_cast<float>(pcm[2 * ((from + i) % frames) + c]) / 32768.f;
+        worst = std::max(worst, std::fabs(stereo[2 * i + c] - want));
+      }
+    return worst;
+  };
+
+  src->setClip(clip);
+  src->setLoop(true);
+  src->play();
+  EXPECT_LT(worstAgainstClip(audio->render(frames + frames / 3), 0), 1e-4f);
+  EXPECT_TRUE(src->isPlaying());
+
+  src->play();
+  EXPECT_LT(worstAgainstClip(audio->render(1000), 0), 1e-4f) << "played again, it starts over";
+  src->setLoop(false);
+  EXPECT_LT(worstAgainstClip(audio->render(frames - 1000), 1000), 1e-4f);
+  world.tick(0.f);
+  EXPECT_EQ(peak(listen(0.6)), 0.f) << "not looped, it ends";
+  world.tick(0.f);
+  EXPECT_FALSE(src->isPlaying());
 }
 
 // ---- devices ----------------------------------------------------------------------
