@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -23,6 +24,9 @@
 #include "train/TrainMovementScript.h"
 
 namespace {
+
+// Sets of ordinary frames the hand-overs' frames are set against.
+constexpr size_t kOrdinaryDraws = 20;
 
 using Clock = std::chrono::steady_clock;
 
@@ -185,18 +189,50 @@ int runLevelBenchmark(rh::App& app) {
     // Each frame of a hand-over's work and the one after it, where work it
     // set going lands (the physics of a pattern moved); in time on the clock
     // and in the main thread's CPU time, which a busy machine does not swell.
-    double slowest = 0, slowestCpu = 0;
+    std::vector<size_t> looked;
     for (const size_t f : handOvers)
-      for (size_t i = f; i < std::min(f + 2, frameSeconds.size()); ++i) {
-        slowest = std::max(slowest, frameSeconds[i]);
-        slowestCpu = std::max(slowestCpu, frameCpuSeconds[i]);
-      }
+      for (size_t i = f; i < std::min(f + 2, frameSeconds.size()); ++i)
+        if (looked.empty() || looked.back() < i) looked.push_back(i);
+    auto slowestOf = [&looked](const std::vector<double>& times, long shift) {
+      double s = 0;
+      for (const size_t f : looked) s = std::max(s, times[static_cast<size_t>(static_cast<long>(f) + shift)]);
+      return s;
+    };
+    const double slowest = slowestOf(frameSeconds, 0), slowestCpu = slowestOf(frameCpuSeconds, 0);
     const std::vector<double> steadyCpu(frameCpuSeconds.begin() + static_cast<long>(settled), frameCpuSeconds.end());
     const double median = percentile(steady, 0.5), medianCpu = percentile(steadyCpu, 0.5);
     std::printf("hand-overs      %zu frames of their work; the slowest of them or the frame after %.2f ms, %.1fx the median\n",
                 handOvers.size(), slowest * 1000.0, median > 0 ? slowest / median : 0.0);
     std::printf("  in CPU time   the slowest %.2f ms, %.1fx the median frame's %.3f ms\n", slowestCpu * 1000.0,
                 medianCpu > 0 ? slowestCpu / medianCpu : 0.0, medianCpu * 1000.0);
+    // An ordinary frame is slow now and then too, and the slowest of many is
+    // slower than the slowest of few. The same frames moved a whole number of
+    // 3 s away (where the physics steps fall the same), clear of the start
+    // and of every hand-over, show the slowest of as many frames without one.
+    std::vector<char> isLooked(frameSeconds.size(), 0);
+    for (const size_t f : looked) isLooked[f] = 1;
+    const long frameCount = static_cast<long>(frameSeconds.size());
+    const long every = std::max(1L, std::lround(3.0 / dt));
+    std::vector<double> drawn, drawnCpu;
+    for (long j = 1; drawn.size() < kOrdinaryDraws && j * every < frameCount; ++j)
+      for (const long shift : {j * every, -j * every}) {
+        const bool clear = std::all_of(looked.begin(), looked.end(), [&](size_t f) {
+          const long g = static_cast<long>(f) + shift;
+          return g >= static_cast<long>(settled) && g < frameCount && !isLooked[static_cast<size_t>(g)];
+        });
+        if (!clear || drawn.size() >= kOrdinaryDraws) continue;
+        drawn.push_back(slowestOf(frameSeconds, shift));
+        drawnCpu.push_back(slowestOf(frameCpuSeconds, shift));
+      }
+    if (!drawn.empty()) {
+      std::sort(drawn.begin(), drawn.end());
+      std::sort(drawnCpu.begin(), drawnCpu.end());
+      const size_t mid = drawn.size() / 2;
+      std::printf("  ordinary      as many frames as spaced, %zu draws: the slowest %.2f ms in the middle draw (%.2f-%.2f), "
+                  "%.2f ms of CPU (%.2f-%.2f)\n",
+                  drawn.size(), drawn[mid] * 1000.0, drawn.front() * 1000.0, drawn.back() * 1000.0,
+                  drawnCpu[mid] * 1000.0, drawnCpu.front() * 1000.0, drawnCpu.back() * 1000.0);
+    }
   }
   if (frames > 0)
     std::printf("CPU per frame   %.2f ms, %.2f ms of it on the main thread\n", cpu * 1000.0 / static_cast<double>(frames),

@@ -71,11 +71,16 @@ void PatternManager::onUpdate() {
   // The next pattern but one, made ready a step a frame while the train
   // runs through the one in hand (random order; a queue places ahead as it
   // is). Before the first hand-over nothing is behind the train: the first
-  // is made ready once it is under way.
+  // is made ready once it has left its start, clear of what the start of a
+  // run does.
+  if (!startSeen_) {
+    startSeen_ = true;
+    startAt_ = at;
+  }
   if (PatternsGeneration == ePATTERN_GENERATION::Random && Patterns.size() >= 3 && !isTutorialMode) {
     const PatternScript* inHand = pattern(patternsPlaced > 0 ? currentPatternId : startPatternID);
     const bool clear = patternsPlaced > 0 ? (at - (inHand ? inHand->transform().position() : at)).z >= prepareAfter
-                                          : std::abs(train->m_fTrainSpeed) > 0;
+                                          : glm::length(at - startAt_) >= kFirstPrepareAfter;
     if (upcomingId < 0 && inHand && clear) {
       upcomingId = RequestToGenerateRandomNumber(currentPatternId, nextPatternId, static_cast<int>(Patterns.size()));
       upcomingAfter_ = nextPatternId;
@@ -116,8 +121,9 @@ bool PatternManager::prepareStep(bool hurry) {
         physics->stopSpreadingMoves();
       }
       break;
-    case 2: resetTrack(upcomingId); break;
-    default: break;
+    default:
+      if (upcomingSteps - 2 < kResetParts) resetPart(upcomingId, upcomingSteps - 2);  // put back, a part a frame
+      break;
   }
   ++upcomingSteps;
   return upcomingSteps < kPrepareSteps;
@@ -155,8 +161,7 @@ void PatternManager::SetToNextPattern() {
     nextPatternId = randonNum;
     after = currentPatternId;
     if (ready) {
-      while (prepareStep(true)) {
-      }
+      while (upcomingSteps < kPrepareSteps) prepareStep(true);
       upcomingId = -1;
       ++patternsPlaced;
       ++handOverWork;
@@ -186,32 +191,42 @@ int PatternManager::RequestToGenerateRandomNumber(int previous, int current, int
 void PatternManager::OnRequestToResetTrack() { resetTrack(nextPatternId); }
 
 void PatternManager::resetTrack(int index) {
+  for (int part = 0; part < kResetParts; ++part) resetPart(index, part);
+}
+
+void PatternManager::resetPart(int index, int part) {
   PatternScript* p = pattern(index);
   if (!p) return;
   auto show = [](const rh::ObjectRef& o) {
     if (rh::GameObject* g = o.get()) g->setActive(true);
   };
-  for (const TrackInfo& t : p->_scrTrackChange) {
-    if (TrackChangeHandler* h = t.trackChanger.get()) h->OnResetChangeTrack();
-    show(t.startCollider);
+  switch (part) {
+    case 0:
+      for (const TrackInfo& t : p->_scrTrackChange) {
+        if (TrackChangeHandler* h = t.trackChanger.get()) h->OnResetChangeTrack();
+        show(t.startCollider);
+      }
+      for (const CrowdCrossingInfo& c : p->_CrowdCrossingInfo) show(c.hornCollider);
+      for (const RoadCrossingInfo& c : p->_RoadCrossingInfo) {
+        show(c.hornCollider);
+        if (OnTriggerFunctionalities* gate = c.onTrigger.get()) gate->OnHornReset();
+      }
+      for (const auto& train : p->_AIWayPointMovement)
+        if (AIWayPointMovement* t = train.get()) t->OnRequestToSetInitialPosition();
+      for (const auto& signal : p->_AISignalHandler)
+        if (TrainSignalHandler* s = signal.get()) s->_AITrainSignalReset();
+      if (rh::Collider* trigger = p->_stationInfo._StationTrigger.get()) trigger->setEnabled(true);
+      show(p->_stationInfo._StationStopPoint);
+      show(p->_stationInfo._StationRoadBlocker);
+      break;
+    default:
+      for (const CharacterInfo& c : p->_characterInfo)
+        if (rh::GameObject* o = c._Character.get()) {
+          o->transform().setLocalPosition(c._InitialPosition);
+          o->setActive(true);
+        }
+      break;
   }
-  for (const CrowdCrossingInfo& c : p->_CrowdCrossingInfo) show(c.hornCollider);
-  for (const RoadCrossingInfo& c : p->_RoadCrossingInfo) {
-    show(c.hornCollider);
-    if (OnTriggerFunctionalities* gate = c.onTrigger.get()) gate->OnHornReset();
-  }
-  for (const auto& train : p->_AIWayPointMovement)
-    if (AIWayPointMovement* t = train.get()) t->OnRequestToSetInitialPosition();
-  for (const auto& signal : p->_AISignalHandler)
-    if (TrainSignalHandler* s = signal.get()) s->_AITrainSignalReset();
-  if (rh::Collider* trigger = p->_stationInfo._StationTrigger.get()) trigger->setEnabled(true);
-  show(p->_stationInfo._StationStopPoint);
-  show(p->_stationInfo._StationRoadBlocker);
-  for (const CharacterInfo& c : p->_characterInfo)
-    if (rh::GameObject* o = c._Character.get()) {
-      o->transform().setLocalPosition(c._InitialPosition);
-      o->setActive(true);
-    }
 }
 
 void PatternManager::RequestToEnableEffect(int pattern, bool isTunnelEnter) {

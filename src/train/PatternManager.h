@@ -12,8 +12,8 @@
 // picked and made ready beforehand, one step a frame, once the train is far
 // enough into the pattern in hand to be clear of the one behind (the pattern
 // moved to where it joins on, its volumes brought along by the physics a few
-// a step over the frames after, then everything on it put back). A hand-over
-// that comes before that is done does the rest then.
+// a step over the frames after, then everything on it put back, in two
+// frames). A hand-over that comes before that is done does the rest then.
 //
 // Set-up at scene start: the train starts on pattern `startPatternID`,
 // whose sky and lights are shown; every other pattern is parked out of the
@@ -67,8 +67,9 @@ class PatternManager : public rh::Component {
   int patternsPlaced = 0;  // hand-overs since the scene started
   // Metres into the pattern in hand after which the next one but one is made
   // ready: the longest train is then clear of the pattern behind (before the
-  // first hand-over, with none behind, as soon as the train is under way).
+  // first hand-over, with none behind, kFirstPrepareAfter from its start).
   float prepareAfter = 350;
+  static constexpr float kFirstPrepareAfter = 8;
   // The pattern being made ready for the next hand-over (-1: none yet), and
   // the steps of that done; each frame that does hand-over work counts one
   // more in handOverWork (the benchmark looks at those frames).
@@ -100,9 +101,15 @@ class PatternManager : public rh::Component {
   // One step of making `upcomingId` ready; true while there is more to do.
   // In a hurry (the hand-over has come) none of them waits for the physics.
   bool prepareStep(bool hurry = false);
-  static constexpr int kPrepareSteps = 3;
+  // What a reuse puts back, in two parts a frame apart: switches, crossings,
+  // other trains, signals and the station; then the people.
+  static constexpr int kResetParts = 2;
+  void resetPart(int index, int part);
+  static constexpr int kPrepareSteps = 2 + kResetParts;
   // The moved pattern's volumes the physics brings over in one step: a few
   // dozen at once would be the slowest frame of the run.
   static constexpr int kVolumesPerStep = 8;
   int upcomingAfter_ = -1;  // the pattern whose head the upcoming one joins
+  bool startSeen_ = false;
+  rh::Vec3 startAt_{0, 0, 0};  // where the engine was first seen
 };
