@@ -359,10 +359,17 @@ std::string skySource(const char* body, bool perPixel) {
 
 // The dome's rings, as the sine of their elevation: close together at the
 // horizon, where the gradient's roots are steepest, so the colour between
-// two rings strays from the exact one by less than a step of 8 bits.
-constexpr float kSkyRings[] = {-1.f,   -0.7f,   -0.4f,  -0.2f,  -0.16f, -0.12f, -0.06f, -0.025f, -0.01f, -0.003f,
-                               -0.0008f, 0.f,   0.003f, 0.01f,  0.02f,  0.035f, 0.055f, 0.08f,   0.11f,  0.15f,
-                               0.2f,    0.26f,  0.33f,  0.42f,  0.52f,  0.63f,  0.75f,  0.87f,   1.f};
+// two rings strays from the exact one by less than a step of 8 bits. The
+// dome stops 11.5 degrees below the horizon: the land covers everything
+// under that from any camera a level has, and every pixel of the dome is
+// rasterised and tested against the depth, hidden or not (half a million a
+// frame for that part). What is left below, seen past the land's edge from
+// high up or on a page without land, is cleared to the colour of the lowest
+// ring (see skyBelowDome).
+constexpr float kSkyRings[] = {-0.2f,  -0.16f, -0.12f, -0.06f, -0.025f, -0.01f, -0.003f, -0.0008f, 0.f,
+                               0.003f, 0.01f,  0.02f,  0.035f, 0.055f,  0.08f,  0.11f,   0.15f,    0.2f,
+                               0.26f,  0.33f,  0.42f,  0.52f,  0.63f,   0.75f,  0.87f,   1.f};
+
 // Every face of the dome costs the rasteriser the blocks along its edges
 // once more, covered or not: as few as keep the broad brightening round the
 // sun within two steps of 8 bits outside the sun's patch.
@@ -384,6 +391,13 @@ uint32_t packNormal(const Vec3& n) {
 bool isWhite(const VertexColor& c) { return c == VertexColor(); }
 
 Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
+
+// The sky's colour at the dome's lowest ring, as skyColour works it out
+// without the sun's brightening.
+Vec3 skyBelowDome(const Material& sky) {
+  const float t = std::sqrt(std::sqrt(-kSkyRings[0]));
+  return glm::mix(rgb(sky.skyHorizon), rgb(sky.skyGround), t);
+}
 
 // Writes vertices into one interleaved buffer of the given format: the
 // position as three floats, or as three shorts across a box (`quantizeIn`),
@@ -1156,7 +1170,10 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   switch (camera.clearMode) {
     case ClearMode::Sky:
       if (sky) {
-        glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the scene leaves
+        // The dome covers every pixel the scene leaves above its lowest ring.
+        const Vec3 below = shade_.apply(skyBelowDome(*sky));
+        glClearColor(below.r, below.g, below.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
       }
       [[fallthrough]];

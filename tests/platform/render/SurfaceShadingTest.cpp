@@ -2,7 +2,7 @@
 // kind at a known distance, for single and batched renderers, static geometry
 // and a camera drawing into part of the screen; a batch whose material gains a
 // texture; static geometry that lets go of its arrays once on the GPU; many
-// moving copies of one mesh in one draw.
+// moving copies of one mesh in one draw; the sky above and below its dome.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +30,8 @@ namespace {
 struct Rgb {
   int r, g, b;
 };
+
+Vec3 rgb(const Color& c) { return {c.r, c.g, c.b}; }
 
 class SurfaceShadingTest : public ::testing::Test {
  protected:
@@ -159,6 +161,34 @@ TEST_F(SurfaceShadingTest, MovingCopiesOfAMeshAreOneDrawAndLookAsIfDrawnOneByOne
   for (size_t i = 0; i < moved.size(); ++i) differing += std::abs(moved[i] - movedOneByOne[i]) > 2 ? 1 : 0;
   EXPECT_EQ(differing, 0);
   EXPECT_NE(moved, together);
+}
+
+// The dome stops below the horizon; what it leaves under it, past the land's
+// edge, is the colour of its lowest ring, not whatever the frame before drew.
+TEST_F(SurfaceShadingTest, TheSkyCoversTheScreenBelowItsDomeInTheColourItEndsIn) {
+  camera->backgroundColor = {1, 0, 0, 1};
+  middle();
+  auto sky = std::make_shared<Material>("sky");
+  sky->shader = ShaderKind::Sky;
+  settings->skybox = sky;
+  settings->fog = false;
+  camera->clearMode = ClearMode::Sky;
+  struct Case {
+    const char* name;
+    Vec3 look;
+    Vec3 expected;
+  } cases[] = {
+      {"straight down", {0, -1, 0}, glm::mix(rgb(sky->skyHorizon), rgb(sky->skyGround), std::pow(0.2f, 0.25f))},
+      {"straight up", {0, 1, 0}, rgb(sky->skyTop)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera->transform().lookAt(c.look, {0, 0, 1});
+    const Rgb got = middle();
+    EXPECT_NEAR(got.r, std::lround(c.expected.r * 255), 3);
+    EXPECT_NEAR(got.g, std::lround(c.expected.g * 255), 3);
+    EXPECT_NEAR(got.b, std::lround(c.expected.b * 255), 3);
+  }
 }
 
 TEST_F(SurfaceShadingTest, ABatchFollowsItsMaterialWhenItGainsATexture) {
