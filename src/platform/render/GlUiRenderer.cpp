@@ -210,6 +210,51 @@ void GlUiRenderer::setShade(float keep, const Vec3& add) {
   inUse_ = &program_;
 }
 
+size_t GlUiRenderer::prepare(std::chrono::steady_clock::time_point until) {
+  if (prepared_ >= kPictureKinds || std::chrono::steady_clock::now() >= until) return kPictureKinds - prepared_;
+  // The state draw leaves every picture in, but for the scissor's one pixel.
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 1, 1);
+  program_.use();
+  program_.set("uTex", 0);
+  program_.set("uProj", Mat4(1.f));
+  glBindVertexArray(vao_);
+  glBindBuffer(GL_ARRAY_BUFFER, vbo_);
+  glActiveTexture(GL_TEXTURE0);
+  const uint8_t white[9 * 4] = {255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255,
+                                255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255, 255};
+  do {
+    const int kind = prepared_++;
+    const int w = kind & 1 ? 3 : 1, h = kind & 2 ? 3 : 1;
+    const GLint filter = kind & 4 ? GL_NEAREST : GL_LINEAR;
+    GLuint texture = 0;
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+    vertices_.clear();
+    quad({-1, -1, 2, 2}, {0, 0, 1, 1}, Color{1, 1, 1, 0});
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    vertices_.clear();
+    glDeleteTextures(1, &texture);
+  } while (prepared_ < kPictureKinds && std::chrono::steady_clock::now() < until);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+  glBindVertexArray(0);
+  inUse_ = nullptr;
+  return kPictureKinds - prepared_;
+}
+
 void GlUiRenderer::draw(const std::vector<UiDrawItem>& items, Vec2 screen, const ScreenShade& shade) {
   drawCalls_ = 0;
   if (items.empty()) return;

@@ -2,6 +2,7 @@
 // Draws the interface over the 3D picture: images (whole, linear fills and
 // radial fills) and text labels, in the order the interface system lists
 // them. Needs a current GL context for every call.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,15 @@ class GlUiRenderer {
   void draw(const std::vector<UiDrawItem>& items, Vec2 screenSize, const ScreenShade& shade = {});
   size_t drawCalls() const { return drawCalls_; }
 
+  // The driver makes the code for each kind of picture the interface draws
+  // (sampled at its nearest texel or filtered, each side a power of two or
+  // not) the first time it meets it: tens of milliseconds each without its
+  // disk cache, in whatever frame first shows such a picture. This draws the
+  // kinds not met yet into the bottom-left pixel of the bound framebuffer
+  // (the interface draws over it) until `until`, at least one if it starts
+  // before then; how many are left.
+  size_t prepare(std::chrono::steady_clock::time_point until);
+
  private:
   struct Vertex {
     float x, y, u, v;
@@ -49,6 +59,8 @@ class GlUiRenderer {
   unsigned texture_ = 0;
   std::vector<Vertex> vertices_;
   size_t drawCalls_ = 0;
+  int prepared_ = 0;  // kinds of picture met, of kPictureKinds
+  static constexpr int kPictureKinds = 8;
 };
 
 }  // namespace rh

@@ -143,7 +143,14 @@ void RenderSystem::onDraw(World& world) {
     if (direct) glFlush();
     // The new scene's programs and states are met now, a few a frame, not
     // all in its first frame; the interface then draws over.
-    if (loading) unprepared = sceneRenderer_->prepare(incoming_, kPrepareSeconds);
+    if (loading) {
+      const auto until = std::chrono::steady_clock::now() +
+                         std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                             std::chrono::duration<double>(kPrepareSeconds));
+      unprepared = sceneRenderer_->prepare(incoming_, kPrepareSeconds);
+      // The interface's kinds of picture once the scene's are met, in the time left.
+      if (unprepared == 0) unprepared = uiRenderer_->prepare(until);
+    }
     uiRenderer_->draw(interface, size, shade);
     // Copying the frame to a window nobody sees would make the driver finish
     // every frame before the next one starts; screenshots read the frame
