@@ -683,8 +683,10 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const M
   return &g;
 }
 
-size_t GlSceneRenderer::uploadNewGeometry(const RenderScene& scene) {
-  return uploadPieces(scene.allGeometry(), std::chrono::steady_clock::time_point::max());
+size_t GlSceneRenderer::uploadNewGeometry(const RenderScene& scene, double seconds) {
+  return uploadPieces(scene.allGeometry(), std::chrono::steady_clock::now() +
+                                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                   std::chrono::duration<double>(seconds)));
 }
 
 size_t GlSceneRenderer::uploadAhead(const std::vector<StaticGeometry*>& pieces, double seconds) {
@@ -1194,6 +1196,16 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   CullStats cull;
   const size_t firstTransparent = scene.cull(camera, aspect, items_, &cull);
   stats_.culled += cull.culledByDistance + cull.culledByFrustum + cull.culledByMask;
+  // Pieces in view go to the GPU now; the rest a few milliseconds a frame (uploadNewGeometry).
+  std::unordered_set<const StaticGeometry*> missing;
+  for (const DrawItem& d : items_)
+    if (d.geometry && waitsForUpload(*d.geometry)) missing.insert(d.geometry);
+  if (!missing.empty()) {
+    std::vector<StaticGeometry*> now;
+    for (StaticGeometry* g : scene.allGeometry())
+      if (missing.count(g)) now.push_back(g);
+    stats_.uploaded += uploadPieces(now, std::chrono::steady_clock::time_point::max());
+  }
 
   // The frame's shared uniforms go to each program when it is first used in this pass.
   ++frameSerial_;

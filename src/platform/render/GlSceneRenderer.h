@@ -38,6 +38,7 @@ struct SceneDrawStats {
   size_t triangles = 0;
   size_t culled = 0;
   size_t batches = 0;  // static batches drawn
+  size_t uploaded = 0;  // pieces of static geometry taken to the GPU because they were in view
 };
 
 class GlSceneRenderer {
@@ -49,16 +50,17 @@ class GlSceneRenderer {
 
   // Compiles the shaders; false with the reason in `error`.
   bool init(std::string& error);
-  // Takes the static geometry new to the scene to the GPU, all of it, and
-  // lets go of its arrays; the number of pieces it took.
-  size_t uploadNewGeometry(const RenderScene& scene);
+  // Takes the static geometry new to the scene to the GPU for at most
+  // `seconds` (draw takes the pieces in view at once) and lets go of its
+  // arrays; the number of pieces it took.
+  size_t uploadNewGeometry(const RenderScene& scene, double seconds);
   // The same for pieces of a scene still being built, for at most `seconds`:
   // its first frame then has that much less to take. The pieces it took.
   size_t uploadAhead(const std::vector<StaticGeometry*>& pieces, double seconds);
   // A piece with geometry that is not on the GPU yet.
   bool waitsForUpload(const StaticGeometry& piece) const;
   // Every camera of the scene into the bound framebuffer of `size` pixels;
-  // static geometry is drawn once uploadNewGeometry has taken it.
+  // pieces of static geometry in view are taken to the GPU first.
   // `shade` lies over the picture (see ScreenShade).
   void draw(const RenderScene& scene, Vec2 size, const ScreenShade& shade = {});
   // Hands what is drawn so far to the driver after about this many triangles

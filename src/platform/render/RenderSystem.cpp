@@ -91,8 +91,6 @@ void RenderSystem::onDraw(World& world) {
     sceneRenderer_->sweep(scene_);
     sweepNow_ = false;
   }
-  // The arrays the new geometry let go are handed back before the first
-  // frame's shaders are compiled, which is when the driver needs the most.
   // While a scene is built a step a frame its scenery goes to the GPU a few
   // milliseconds a frame, under the loading page, instead of all in its first frame.
   const bool loading = world.isLoading();
@@ -102,10 +100,6 @@ void RenderSystem::onDraw(World& world) {
       if (g->gameObject().isSuspended() && !g->isDestroyed()) ahead_.push_back(g);
     sceneRenderer_->uploadAhead(ahead_, kUploadAheadSeconds);
     gatherIncoming(world);
-  }
-  if (sceneRenderer_->uploadNewGeometry(scene_) > 0) {
-    malloc_trim(0);
-    scaler_.skipFrames(30);
   }
   // On a screen the frame goes straight into the window: a copy from a
   // buffer of its own would have to wait for the whole frame to be drawn
@@ -117,6 +111,7 @@ void RenderSystem::onDraw(World& world) {
   // at every step). The choice from the frame time is for frames off screen.
   const bool fullView = direct && scaler_.automatic();
   size_t unprepared = 0;
+  size_t taken = 0;  // pieces of scenery taken to the GPU this frame
   const unsigned frameBuffer = direct ? 0 : (target_->begin(width, height) ? target_->framebuffer() : 0);
   if (direct || frameBuffer) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameBuffer);
@@ -133,10 +128,12 @@ void RenderSystem::onDraw(World& world) {
       glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     } else if (scale < 1.f && view_->begin(viewWidth, viewHeight)) {
       sceneRenderer_->draw(scene_, Vec2(static_cast<float>(viewWidth), static_cast<float>(viewHeight)), shade);
+      taken = sceneRenderer_->stats().uploaded;
       view_->copyTo(frameBuffer, width, height, true);
       glViewport(0, 0, width, height);
     } else {
       sceneRenderer_->draw(scene_, size, shade);
+      taken = sceneRenderer_->stats().uploaded;
     }
     if (shading_) shading_->end();
     // The interface's few draws are handed over while the view is drawn.
@@ -156,6 +153,13 @@ void RenderSystem::onDraw(World& world) {
     // every frame before the next one starts; screenshots read the frame
     // buffer either way.
     if (!direct && window_->isOnScreen()) target_->present();
+  }
+  // What the draw did not need yet goes a few milliseconds a frame: a line's
+  // first frame took its 1,900 pieces, most of them out of sight. The arrays
+  // they let go of are handed back at once.
+  if (taken + sceneRenderer_->uploadNewGeometry(scene_, kUploadSeconds) > 0) {
+    malloc_trim(0);
+    scaler_.skipFrames(30);
   }
   readyForScene_ = !loading || (unprepared == 0 && std::none_of(ahead_.begin(), ahead_.end(), [this](const StaticGeometry* g) {
                                   return sceneRenderer_->waitsForUpload(*g);

@@ -99,6 +99,8 @@ class RenderSystem final : public System {
   // about this many triangles (see GlSceneRenderer::handOffEvery): a
   // level's view is eight or ten of them.
   static constexpr size_t kHandOffTriangles = 10000;
+  // What any frame may spend taking new scenery it does not draw yet to the GPU.
+  static constexpr double kUploadSeconds = 0.002;
   void throttle();
   void gatherIncoming(World& world);
 

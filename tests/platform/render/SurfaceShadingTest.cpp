@@ -5,6 +5,7 @@
 // moving copies of one mesh in one draw; the sky above and below its dome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -230,6 +231,21 @@ TEST_F(SurfaceShadingTest, StaticGeometryLetsGoOfItsArraysOnceOnTheGpuAndStillDr
   EXPECT_TRUE(drawn.readable());
   EXPECT_EQ(middle().r, 255);
   EXPECT_FALSE(drawn.readable());
+}
+
+// A piece in view is drawn in its first frame however many out of view wait
+// to be taken to the GPU; those follow a few at a time.
+TEST_F(SurfaceShadingTest, PiecesInViewDrawInTheirFirstFrameAndTheRestFollow) {
+  std::vector<const StaticGeometry*> behind;
+  for (int i = 0; i < 2000; ++i)
+    behind.push_back(slab(-30.f - static_cast<float>(i % 50), Kind::Geometry, unlitWhite(), 1).getComponent<StaticGeometry>());
+  slab(10, Kind::Geometry, unlitWhite());
+  EXPECT_EQ(middle().r, 255);
+  auto waiting = [&] {
+    return std::count_if(behind.begin(), behind.end(), [](const StaticGeometry* g) { return g->readable(); });
+  };
+  for (int frame = 0; frame < 1000 && waiting() > 0; ++frame) world.tick(1.f / 60.f);
+  EXPECT_EQ(waiting(), 0);
 }
 
 // Pieces taken to the GPU in one frame share their buffers: each draws its
