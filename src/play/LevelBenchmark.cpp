@@ -57,8 +57,6 @@ double secondsSinceLaunch() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9 - started;
 }
 
-// CPU seconds used so far by the whole process (every thread of the
-// rasteriser too) or by the calling thread alone.
 // The calling thread's CPU time: what a frame cost, whatever else the
 // machine ran meanwhile.
 double threadCpuSeconds() {
@@ -67,6 +65,8 @@ double threadCpuSeconds() {
   return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
+// CPU seconds used so far by the whole process (every thread of the
+// rasteriser too) or by the calling thread alone.
 double cpuSeconds(int who) {
   rusage u{};
   getrusage(who, &u);
