@@ -167,4 +167,43 @@ TEST(Terrain, HeightsDoNotDependOnWhatWasAskedFirst) {
     }
 }
 
+TEST(Terrain, AFieldColoursAllTheLandItCoversAndNoMore) {
+  std::string error;
+  const LevelDefinitionPtr level = LevelLoader::load(LevelLoader::pathOf("Level2"), error);
+  ASSERT_TRUE(level) << error;
+  Terrain terrain(*level);
+  // A turned field well off the line, its middle on a corner where four of the
+  // squares the fields are filed under meet.
+  const rh::RailPoint p = level->track.pointAt(600.f);
+  const rh::Vec3 right = glm::normalize(glm::cross(p.tangent, rh::kUp));
+  const rh::Vec3 off = p.position + right * 160.f;
+  const rh::Vec2 centre{std::round(off.x / 128.f) * 128.f, std::round(off.z / 128.f) * 128.f};
+  const rh::Color magenta{1, 0, 1, 1};
+  const float heading = 30.f;
+  const rh::Vec2 half{70.f, 45.f};
+  terrain.addField({centre, half, heading, magenta, 0.f});
+  // Where a point lies in the field's own axes, past its edges (negative: inside).
+  auto outside = [&](float x, float z) {
+    const float a = glm::radians(heading);
+    const rh::Vec2 rel = rh::Vec2(x, z) - centre;
+    const rh::Vec2 local{rel.x * std::cos(a) - rel.y * std::sin(a), rel.x * std::sin(a) + rel.y * std::cos(a)};
+    return std::max(std::abs(local.x) - half.x, std::abs(local.y) - half.y);
+  };
+  int inside = 0;
+  for (const Terrain::Chunk& chunk : terrain.meshes([&](MeshBins::Area a) { return a == MeshBins::areaOf({centre.x, 0, centre.y}); }))
+    for (size_t i = 0; i < chunk.mesh.positions.size(); ++i) {
+      const rh::Vec3& v = chunk.mesh.positions[i];
+      const rh::VertexColor c = chunk.mesh.colors[i];
+      const bool isMagenta = c.r > 250 && c.g < 5 && c.b > 250;
+      const float past = outside(v.x, v.z);
+      if (past < -0.5f) {
+        ++inside;
+        EXPECT_TRUE(isMagenta) << "at " << v.x << ", " << v.z;
+      } else if (past > 0.5f) {
+        EXPECT_FALSE(isMagenta) << "at " << v.x << ", " << v.z;
+      }
+    }
+  EXPECT_GT(inside, 20);
+}
+
 }  // namespace

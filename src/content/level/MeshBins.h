@@ -54,6 +54,7 @@ class MeshBins {
   bool wants(const rh::Vec3& at, int cellScale = 1) const;
   // Whether anything in the box from `lo` to `hi` (across the ground) could be kept.
   bool wantsBetween(const rh::Vec3& lo, const rh::Vec3& hi) const;
+  bool wantsArea(Area a) const { return !wanted_ || wanted_(a); }
 
   // `part` moved by `transform`, binned by where its origin lands.
   void add(const rh::MeshData& part, const rh::Mat4& transform, const rh::MaterialPtr& material, int layer = 0,

@@ -50,13 +50,13 @@ const Color kFieldColours[] = {{0.82f, 0.72f, 0.38f, 1}, {0.46f, 0.6f, 0.26f, 1}
 
 }  // namespace
 
-SceneryBuilder::Placement SceneryBuilder::byTrack(float at, float offset) const {
+SceneryBuilder::Placement SceneryBuilder::byTrack(float at, float offset, bool withHeight) const {
   const rh::RailPoint p = level_.track.pointAt(at);
   Vec3 flat{p.tangent.x, 0, p.tangent.z};
   flat = glm::length(flat) > 1e-4f ? glm::normalize(flat) : rh::kForward;
   const Vec3 right = glm::cross(rh::kUp, flat);
   Vec3 pos = p.position + right * offset;
-  pos.y = terrain_.height(pos.x, pos.z);
+  if (withHeight) pos.y = terrain_.height(pos.x, pos.z);
   return {pos, TrackLayout::headingOf(flat)};
 }
 
@@ -70,6 +70,8 @@ bool SceneryBuilder::free(Vec2 p, float radius) const {
 
 bool SceneryBuilder::inField(Vec2 p, float margin) const {
   for (const Terrain::Field& f : fields_) {
+    const Vec2 reach = f.halfSize + Vec2(margin);
+    if (glm::dot(p - f.centre, p - f.centre) >= glm::dot(reach, reach)) continue;
     const Vec2 local = rotate(p - f.centre, -f.heading);
     if (std::abs(local.x) < f.halfSize.x + margin && std::abs(local.y) < f.halfSize.y + margin) return true;
   }
@@ -112,7 +114,8 @@ void SceneryBuilder::plan() {
         if (rng_.unit() > 0.35f + 0.5f * s.fields) continue;
         const Vec2 half{rng_.range(30.f, 70.f), rng_.range(25.f, 55.f)};
         const float offset = side * (rng_.range(24.f, 60.f) + half.y);
-        const Placement p = byTrack(at, offset);
+        // A field lies on the ground as it is: its height is not needed.
+        const Placement p = byTrack(at, offset, false);
         const Vec2 c{p.position.x, p.position.z};
         if (terrain_.woodland(c.x, c.y) > 0.6f) continue;
         // With its farm beside it, clear of the ends where the next pattern's land begins.
@@ -281,11 +284,28 @@ void SceneryBuilder::trees(MeshBins& bins) {
   const float pineShare = highland ? 0.65f : autumn ? 0.25f : 0.35f;
   const int cellsX = static_cast<int>(std::ceil((maxX - minX + 2 * reach) / spacing));
   const int cellsZ = static_cast<int>(std::ceil((maxZ - minZ + 2 * reach) / spacing));
+  // A long line's box holds hundreds of thousands of spots and a build wants
+  // a few of its areas: whether each area is wanted is asked once, not at every spot.
+  const MeshBins::Area lo = MeshBins::areaOf(Vec3(minX - reach - 9.f, 0, minZ - reach - 9.f));
+  const MeshBins::Area hi = MeshBins::areaOf(Vec3(minX - reach + static_cast<float>(cellsX) * spacing + 9.f, 0,
+                                                  minZ - reach + static_cast<float>(cellsZ) * spacing + 9.f));
+  const int areasW = hi.x - lo.x + 1;
+  std::vector<char> areaWanted(static_cast<size_t>(areasW * (hi.z - lo.z + 1)));
+  for (int az = lo.z; az <= hi.z; ++az)
+    for (int ax = lo.x; ax <= hi.x; ++ax)
+      areaWanted[static_cast<size_t>((az - lo.z) * areasW + (ax - lo.x))] = bins.wantsArea({ax, az});
+  auto wantedNear = [&](float x, float z) {
+    // A tree and the bush beside it stand within 9 m of the grid's spot.
+    const MeshBins::Area a = MeshBins::areaOf(Vec3(x - 9.f, 0, z - 9.f)), b = MeshBins::areaOf(Vec3(x + 9.f, 0, z + 9.f));
+    for (int az = a.z; az <= b.z; ++az)
+      for (int ax = a.x; ax <= b.x; ++ax)
+        if (areaWanted[static_cast<size_t>((az - lo.z) * areasW + (ax - lo.x))]) return true;
+    return false;
+  };
   for (int iz = 0; iz < cellsZ; ++iz)
     for (int ix = 0; ix < cellsX; ++ix) {
       const float x = minX - reach + static_cast<float>(ix) * spacing, z = minZ - reach + static_cast<float>(iz) * spacing;
-      // A tree and the bush beside it stand within 9 m of the grid's spot.
-      if (!bins.wantsBetween(Vec3(x - 9.f, 0, z - 9.f), Vec3(x + 9.f, 0, z + 9.f))) continue;
+      if (!wantedNear(x, z)) continue;
       rh::Noise rng = streamOf(level_.scenery.seed, Stream::Tree, ix, iz);
       const Vec2 p{x + rng.range(-5.f, 5.f), z + rng.range(-5.f, 5.f)};
       if (!terrain_.withinSpan(p.y, 4.f)) continue;

@@ -31,7 +31,9 @@ class SceneryBuilder {
     rh::Vec3 position;
     float heading;
   };
-  Placement byTrack(float at, float offset) const;
+  // A spot beside the line; the ground's height there only when asked for,
+  // as finding it works out the land round the spot.
+  Placement byTrack(float at, float offset, bool withHeight = true) const;
   bool free(rh::Vec2 p, float radius) const;
   void claim(rh::Vec2 p, float radius) { lots_.push_back({p, radius}); }
   bool inField(rh::Vec2 p, float margin) const;

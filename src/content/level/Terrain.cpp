@@ -419,6 +419,18 @@ Color Terrain::colour(float x, float z, float h, const Near& near) const {
   return Color::lerp(c, p.earth, (1 - smoothstep(3.f, 5.5f, near.distance)) * (1 - smoothstep(1.f, 3.f, std::abs(h - near.trackY))));
 }
 
+void Terrain::addField(const Field& field) {
+  // Every square the circle round the field touches.
+  const float r = glm::length(field.halfSize);
+  const int x0 = static_cast<int>(std::floor((field.centre.x - r) / kFieldCell));
+  const int x1 = static_cast<int>(std::floor((field.centre.x + r) / kFieldCell));
+  const int z0 = static_cast<int>(std::floor((field.centre.y - r) / kFieldCell));
+  const int z1 = static_cast<int>(std::floor((field.centre.y + r) / kFieldCell));
+  for (int cz = z0; cz <= z1; ++cz)
+    for (int cx = x0; cx <= x1; ++cx) fieldCells_[fieldCell(cx, cz)].push_back(static_cast<int>(fields_.size()));
+  fields_.push_back(field);
+}
+
 Color Terrain::ownColour(float x, float z, float h, const Near& near) const {
   const Palette p = paletteFor(level_.scenery.theme);
   const float n = 0.5f + 0.5f * fbm(x / 110.f, z / 110.f, seed_ + 77u, 3);
@@ -427,9 +439,13 @@ Color Terrain::ownColour(float x, float z, float h, const Near& near) const {
   c = Color::lerp(c, p.highland, smoothstep(8.f, 30.f, h - near.trackY));
   // Mottling: meadow patches a few tens of metres across.
   c = scale(c, 0.9f + 0.2f * (0.5f + 0.5f * fbm(x / 22.f, z / 22.f, seed_ + 131u, 2)));
-  for (const Field& f : fields_) {
-    const float a = glm::radians(f.heading);
+  const auto cell = fieldCells_.find(fieldCell(static_cast<int>(std::floor(x / kFieldCell)),
+                                               static_cast<int>(std::floor(z / kFieldCell))));
+  static const std::vector<int> kNone;
+  for (int i : cell != fieldCells_.end() ? cell->second : kNone) {
+    const Field& f = fields_[static_cast<size_t>(i)];
     const Vec2 rel = Vec2(x, z) - f.centre;
+    const float a = glm::radians(f.heading);
     const Vec2 local{rel.x * std::cos(a) - rel.y * std::sin(a), rel.x * std::sin(a) + rel.y * std::cos(a)};
     if (std::abs(local.x) > f.halfSize.x || std::abs(local.y) > f.halfSize.y) continue;
     Color fc = f.colour;

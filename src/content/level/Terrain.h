@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "content/level/LevelDefinition.h"
@@ -39,7 +40,7 @@ class Terrain {
 
   explicit Terrain(const LevelDefinition& level);
 
-  void addField(const Field& field) { fields_.push_back(field); }
+  void addField(const Field& field);
   void addFlat(const Flat& flat) { flats_.push_back(flat); }
 
   float height(float x, float z) const;
@@ -151,6 +152,11 @@ class Terrain {
   unsigned seed_ = 1;
   float hills_ = 1;
   std::vector<Field> fields_;
+  // The fields that may cover each square of this size, in the order they were
+  // added: a point looks at its square's few, not every field of the line.
+  static constexpr float kFieldCell = 128.f;
+  std::unordered_map<long long, std::vector<int>> fieldCells_;
+  static long long fieldCell(int cx, int cz) { return (static_cast<long long>(cx) << 32) ^ static_cast<unsigned>(cz); }
   std::vector<Flat> flats_;
   struct Valley {
     rh::Vec2 centre, along;  // along the track at the bridge
