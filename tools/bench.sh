@@ -84,6 +84,12 @@ if [ "$mode" = levels ]; then
   seconds=${RAILHEAD_BENCH_SECONDS:-30}
   levels=${RAILHEAD_BENCH_LEVELS:-"$(cd assets/levels && ls *.json | sed 's/\.json$//' | sort -V)"}
   : >"$work/levels.txt"
+  # A first launch makes the game's sounds and the driver's shader code and keeps
+  # them on disk (`startup` measures that); untimed here, so the first level in
+  # the list is not charged for it.
+  pinned --bench --scene Level1 --seconds 2 --dt 0.016666 >/dev/null 2>"$work/err.txt" ||
+    { cat "$work/err.txt" >&2; exit 1; }
+  rm -f "$work/prefs.db"
   for level in $levels; do
     out="$work/$level.txt"
     pinned --bench --scene "$level" --seconds "$seconds" --dt 0.016666 >"$out" 2>"$work/err.txt" ||
