@@ -26,6 +26,12 @@
 namespace rh {
 namespace {
 
+// A time budget's end, `seconds` from now.
+std::chrono::steady_clock::time_point deadlineIn(double seconds) {
+  return std::chrono::steady_clock::now() +
+         std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds));
+}
+
 // The surface shaders, cut down by the variant's switches (see Variant).
 // On a software rasteriser the pixel shader is most of a frame, so what can
 // be worked out per vertex is:
@@ -543,13 +549,7 @@ std::string variantSource(const char* body, bool worldSpace, bool instanced, boo
 GlSceneRenderer::~GlSceneRenderer() {
   for (auto& [k, g] : meshes_) release(g);
   for (auto& [k, g] : batches_) release(g);
-  for (auto& [k, p] : pools_) {
-    GpuMesh buffers;
-    buffers.vao = p.vao;
-    buffers.vbo = p.vbo;
-    buffers.ibo = p.ibo;
-    release(buffers);
-  }
+  for (auto& [k, p] : pools_) release(p.buffers);
   for (auto& [k, g] : preparingMeshes_) release(g);
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   release(skyDome_);
@@ -684,15 +684,11 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::meshFor(const std::shared_ptr<const M
 }
 
 size_t GlSceneRenderer::uploadNewGeometry(const RenderScene& scene, double seconds) {
-  return uploadPieces(scene.allGeometry(), std::chrono::steady_clock::now() +
-                                               std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                   std::chrono::duration<double>(seconds)));
+  return uploadPieces(scene.allGeometry(), deadlineIn(seconds));
 }
 
 size_t GlSceneRenderer::uploadAhead(const std::vector<StaticGeometry*>& pieces, double seconds) {
-  return uploadPieces(pieces, std::chrono::steady_clock::now() +
-                                  std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                      std::chrono::duration<double>(seconds)));
+  return uploadPieces(pieces, deadlineIn(seconds));
 }
 
 bool GlSceneRenderer::waitsForUpload(const StaticGeometry& piece) const {
@@ -774,17 +770,14 @@ size_t GlSceneRenderer::uploadPieces(const std::vector<StaticGeometry*>& pieces,
   for (auto& [layout, pool] : pools) {
     const uint32_t id = ++poolSerial_;
     GeometryPool& gp = pools_[id];
-    GpuMesh buffers;
+    GpuMesh& buffers = gp.buffers;
     prepareVertexArray(buffers, pool.pieces.front().mesh.format);
     pool.vertices->upload();
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(pool.indices.size()), pool.indices.data(),
                  GL_STATIC_DRAW);
-    gp.vao = buffers.vao;
-    gp.vbo = buffers.vbo;
-    gp.ibo = buffers.ibo;
     gp.pieces = pool.pieces.size();
     for (Taken& t : pool.pieces) {
-      t.mesh.vao = gp.vao;
+      t.mesh.vao = buffers.vao;
       t.mesh.pool = id;
       geometry_[t.revision] = t.mesh;
     }
@@ -799,10 +792,7 @@ size_t GlSceneRenderer::uploadPieces(const std::vector<StaticGeometry*>& pieces,
 void GlSceneRenderer::releasePiece(GpuMesh& g) {
   auto it = pools_.find(g.pool);
   if (it != pools_.end() && --it->second.pieces == 0) {
-    GpuMesh buffers;
-    buffers.vao = it->second.vao;
-    buffers.vbo = it->second.vbo;
-    buffers.ibo = it->second.ibo;
+    GpuMesh& buffers = it->second.buffers;
     if (boundVao_ == buffers.vao) boundVao_ = 0;
     release(buffers);
     pools_.erase(it);
@@ -1315,8 +1305,7 @@ uint64_t GlSceneRenderer::Pipeline::key() const {
 }
 
 size_t GlSceneRenderer::prepare(const Incoming& scene, double seconds) {
-  const auto until = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                            std::chrono::duration<double>(seconds));
+  const auto until = deadlineIn(seconds);
   addPipelines(scene);
   if (toPrepare_.empty()) return 0;
   // The state every scene pass draws in, but for the scissor's one pixel.

@@ -190,7 +190,7 @@ class GlSceneRenderer {
   std::unordered_map<uint64_t, GpuMesh> geometry_;  // by the piece's revision, drawn from a pool
   // Buffers of pieces taken to the GPU together, freed with the last of them.
   struct GeometryPool {
-    unsigned vao = 0, vbo = 0, ibo = 0;
+    GpuMesh buffers;  // the vertex array and the two buffers every piece of the pool draws from
     size_t pieces = 0;
   };
   std::unordered_map<uint32_t, GeometryPool> pools_;
