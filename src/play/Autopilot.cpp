@@ -76,6 +76,8 @@ void Autopilot::registerVariables() {
 void Autopilot::newLevel(const LevelDefinitionPtr& level) {
   level_ = level;
   located_ = false;
+  locateNear_.reset();
+  controls_.clear();
   trackAt = level ? level->trainStart : 0;
   // A pattern's station is a stop ahead, not the one the train starts from.
   nextStop = level && level->pattern ? 0 : 1;
@@ -96,7 +98,9 @@ void Autopilot::onUpdate() {
   const LevelDefinitionPtr level = layout ? layout->definition : nullptr;
   if (level && level_ && level != level_ && level->pattern && level_->pattern) {
     // The endless track hands the train on to the next pattern: the same
-    // run, with the line ahead read afresh.
+    // run, with the line ahead read afresh from the start of the new
+    // pattern, where the train has just run onto it off the end of the old.
+    locateNear_ = std::max(0.f, trackAt - level_->track.length());
     level_ = level;
     located_ = false;
     nextStop = 0;
@@ -138,26 +142,38 @@ void Autopilot::locateEngine() {
   const rh::Vec3 origin = layout ? layout->origin : rh::Vec3(0, 0, 0);
   const rh::Vec3 p = engine->gameObject().transform().position() - origin;
   const TrackLayout& track = level_->track;
-  trackAt = track.nearestDistance(p, located_ ? std::optional(trackAt) : std::nullopt);
+  trackAt = track.nearestDistance(p, located_ ? std::optional(trackAt) : locateNear_);
+  // Not where it was thought to be: the whole line is searched.
+  if (!located_ && locateNear_ && glm::length(track.pointAt(trackAt).position - p) > 10)
+    trackAt = track.nearestDistance(p, std::nullopt);
+  locateNear_.reset();
   if (!located_) {
     // The signals along the line, each by the place it stands at (its
     // handler rides the volume where the driver comes in sight of it).
     signals_.clear();
+    std::vector<rh::Vec3> alerts;  // where each of the line's signals comes in sight
+    alerts.reserve(level_->signals.size());
+    for (const SignalPlace& s : level_->signals) alerts.push_back(track.pointAt(s.at - s.alert).position);
     auto placeOf = [&](const rh::Component& c, SignalSeen seen) {
       const rh::Vec3 q = c.gameObject().transform().position() - origin;
       float nearest = 1e30f;
-      for (const SignalPlace& s : level_->signals) {
-        const float d = glm::length(track.pointAt(s.at - s.alert).position - q);
-        if (d < nearest) nearest = d, seen.at = s.at;
+      for (size_t i = 0; i < alerts.size(); ++i) {
+        const float d = glm::length(alerts[i] - q);
+        if (d < nearest) nearest = d, seen.at = level_->signals[i].at;
       }
       if (nearest < 40) signals_.push_back(seen);
     };
-    for (TrainSignalHandler* h : world().findObjectsOfType<TrainSignalHandler>(true)) {
+    // Through the lists of the two types, not every object of the scene: on
+    // the endless track this is done at every pattern.
+    auto usable = [](const rh::Component& c) { return !c.isDestroyed() && !c.gameObject().isSuspended(); };
+    for (TrainSignalHandler* h : world().componentsOfType<TrainSignalHandler>()) {
+      if (!usable(*h)) continue;
       SignalSeen seen;
       seen.handler = h;
       placeOf(*h, seen);
     }
-    for (TrainSignalController* c : world().findObjectsOfType<TrainSignalController>(true)) {
+    for (TrainSignalController* c : world().componentsOfType<TrainSignalController>()) {
+      if (!usable(*c)) continue;
       SignalSeen seen;
       seen.semaphore = c;
       placeOf(*c, seen);
@@ -333,8 +349,21 @@ void Autopilot::afterRace(float dt) {
 
 // ---- the controls ---------------------------------------------------------------------------
 
+rh::GameObject* Autopilot::control(const std::string& element) const {
+  for (Control& c : controls_)
+    if (c.name == element) {
+      rh::GameObject* o = c.object.get();
+      if (o && o->activeInHierarchy() && !o->isSuspended() && o->name() == element) return o;
+      c.object = world().find(element);
+      return c.object.get();
+    }
+  rh::GameObject* o = world().find(element);
+  controls_.push_back({element, o});
+  return o;
+}
+
 bool Autopilot::shown(const std::string& element, rh::Vec2* centre) const {
-  const rh::GameObject* o = world().find(element);
+  const rh::GameObject* o = control(element);
   if (!o) return false;
   const auto rect = rh::UiSystem::install(world()).shownRect(*o);
   if (!rect) return false;
@@ -345,7 +374,7 @@ bool Autopilot::shown(const std::string& element, rh::Vec2* centre) const {
 }
 
 rh::Vec2 Autopilot::sliderPoint(const std::string& element, float n) const {
-  const rh::GameObject* o = world().find(element);
+  const rh::GameObject* o = control(element);
   const rh::Slider* s = o ? o->getComponent<rh::Slider>() : nullptr;
   if (!s) return {0, 0};
   const rh::Vec2 screen = rh::UiSystem::install(world()).screenSize();
@@ -364,7 +393,7 @@ rh::Vec2 Autopilot::sliderPoint(const std::string& element, float n) const {
 void Autopilot::setLever(float value) {
   lever = value;
   rh::Input& input = rh::InputSystem::install(world());
-  const rh::GameObject* o = world().find("Accelerometer");
+  const rh::GameObject* o = control("Accelerometer");
   const rh::Slider* s = o ? o->getComponent<rh::Slider>() : nullptr;
   if (!s || !shown("Accelerometer") || !s->pressable()) {
     if (lever_.down) input.feedTouch(lever_.id, rh::TouchAction::Up, lever_.at.x, lever_.at.y);

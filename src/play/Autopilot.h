@@ -18,6 +18,7 @@
 // level is loaded and idles elsewhere. It runs in the frame phase: what it
 // feeds the input is seen by the interface at the start of the next frame.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,10 @@ class Autopilot : public rh::Component {
   void liftAll();
   bool shown(const std::string& element, rh::Vec2* centre = nullptr) const;
   rh::Vec2 sliderPoint(const std::string& element, float normalized) const;
+  // The control of that name, as the world's find gives it: kept once found,
+  // as long as it stays findable, so that driving does not search every
+  // object of the scene by name several times a frame.
+  rh::GameObject* control(const std::string& element) const;
 
   struct SignalSeen {
     float at = 0;
@@ -97,6 +102,14 @@ class Autopilot : public rh::Component {
   std::vector<SignalSeen> signals_;
   LevelDefinitionPtr level_;
   bool located_ = false;
+  // Metres along the line where the engine is looked for when not located:
+  // the start of a pattern just come onto (unset: the whole line).
+  std::optional<float> locateNear_;
+  struct Control {
+    std::string name;
+    rh::ObjectRef object;
+  };
+  mutable std::vector<Control> controls_;
   Finger lever_{2001}, brake_{2002}, horn_{2003}, direction_{2004};
   int64_t nextTapId_ = 3000;
   int swipeFrames_ = 0;
