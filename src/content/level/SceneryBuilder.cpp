@@ -163,8 +163,9 @@ void SceneryBuilder::village(MeshBins& bins, rh::Noise rng, Vec2 centre, float h
         style.depth = lot.range(9.f, 12.f);
       }
       const float facing = heading + (side > 0 ? -90.f : 90.f) + lot.range(-4.f, 4.f);
-      // Past this a window is a pixel or so: one face of it shows the same.
-      constexpr float kFarHouses = 600.f;
+      // Past this a window is a pixel or so and a sill a quarter of one: one
+      // face of each window shows the same.
+      constexpr float kFarHouses = 300.f;
       const Vec3 at{p.x, terrain_.height(p.x, p.y) - 0.3f, p.y};
       if (bins.wants(at)) {
         const rh::Mat4 where = pose(at, facing);

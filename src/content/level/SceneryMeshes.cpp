@@ -67,12 +67,19 @@ void windows(MeshData& m, float width, float depth, float y, float height, int p
              bool far = false) {
   // Dark panes a hand's breadth proud of the long walls, with light sills;
   // from afar only the pane's outer face, and no sill a tenth of a pixel high.
+  // A block of flats has hundreds of windows, so only faces that can be seen
+  // are made: none against the wall; a pane's top and underside, a few
+  // centimetres deep, never show as much as a pixel from the ground, where its
+  // sides do when the wall is seen along its length; a sill's ends neither.
   for (float side : {-1.f, 1.f})
     for (int i = 0; i < perSide; ++i) {
       const float z = -depth / 2 + depth * (static_cast<float>(i) + 0.5f) / static_cast<float>(perSide);
-      const unsigned faces = far ? (side > 0 ? mesh::kBoxRight : mesh::kBoxLeft) : mesh::kBoxAllFaces;
-      place(m, mesh::box({0.08f, height, 1.0f}, glass, faces), {side * (width / 2 + 0.03f), y + height / 2, z});
-      if (!far) place(m, mesh::box({0.16f, 0.1f, 1.2f}, frame), {side * (width / 2 + 0.06f), y - 0.05f, z});
+      const unsigned out = side > 0 ? mesh::kBoxRight : mesh::kBoxLeft;
+      const unsigned pane = far ? out : out | mesh::kBoxFront | mesh::kBoxBack;
+      place(m, mesh::box({0.08f, height, 1.0f}, glass, pane), {side * (width / 2 + 0.03f), y + height / 2, z});
+      if (!far)
+        place(m, mesh::box({0.16f, 0.1f, 1.2f}, frame, out | mesh::kBoxTop | mesh::kBoxBottom),
+              {side * (width / 2 + 0.06f), y - 0.05f, z});
     }
 }
 
@@ -154,11 +161,13 @@ MeshData bush(float size, rh::Noise& v) {
 MeshData house(const HouseStyle& s, bool far) {
   MeshData m;
   const float wallHeight = s.height * static_cast<float>(s.floors);
-  MeshData walls = mesh::box({s.width, wallHeight, s.depth}, s.walls);
+  // A house stands in the ground: nothing of it faces down into it.
+  const unsigned standing = mesh::kBoxAllFaces & ~mesh::kBoxBottom;
+  MeshData walls = mesh::box({s.width, wallHeight, s.depth}, s.walls, standing);
   for (size_t k = 0; k < walls.positions.size(); ++k)
     if (walls.positions[k].y < 0) walls.colors[k] = shade(walls.colors[k], 0.82f);
   place(m, walls, {0, wallHeight / 2, 0});
-  place(m, mesh::box({s.width + 0.3f, 0.5f, s.depth + 0.3f}, shade(s.walls, 0.6f)), {0, 0.25f, 0});  // plinth
+  place(m, mesh::box({s.width + 0.3f, 0.5f, s.depth + 0.3f}, shade(s.walls, 0.6f), standing), {0, 0.25f, 0});  // plinth
   const float rise = s.width * 0.42f;
   place(m, gableRoof(s.depth, s.width, rise, 0.45f, s.roof, s.walls), {0, wallHeight, 0}, 90);
   const Color glass{0.16f, 0.2f, 0.27f, 1}, frame{0.95f, 0.95f, 0.92f, 1};
@@ -169,8 +178,10 @@ MeshData house(const HouseStyle& s, bool far) {
             std::max(2, static_cast<int>(s.width / 3.2f)), glass, frame, far);
   place(m, panes, {0, 0, 0}, 90);
   // Front door and chimney.
-  place(m, mesh::box({1.1f, 2.1f, 0.1f}, Color{0.38f, 0.22f, 0.14f, 1}), {s.width * 0.2f, 1.05f, s.depth / 2 + 0.04f});
-  place(m, mesh::box({0.7f, 1.8f, 0.7f}, Color{0.45f, 0.3f, 0.26f, 1}),
+  // The door's back is in the wall, its foot in the plinth, the chimney's in the roof.
+  place(m, mesh::box({1.1f, 2.1f, 0.1f}, Color{0.38f, 0.22f, 0.14f, 1}, standing & ~mesh::kBoxBack),
+        {s.width * 0.2f, 1.05f, s.depth / 2 + 0.04f});
+  place(m, mesh::box({0.7f, 1.8f, 0.7f}, Color{0.45f, 0.3f, 0.26f, 1}, standing),
         {s.width * 0.28f, wallHeight + rise * 0.55f + 0.9f, 0});
   return m;
 }
