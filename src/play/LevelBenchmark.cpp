@@ -237,6 +237,15 @@ int runLevelBenchmark(rh::App& app) {
   if (frames > 0)
     std::printf("CPU per frame   %.2f ms, %.2f ms of it on the main thread\n", cpu * 1000.0 / static_cast<double>(frames),
                 mainCpu * 1000.0 / static_cast<double>(frames));
+  if (frameCpuSeconds.size() > settled) {
+    // The main thread alone, without the first second's one-off work: with
+    // many rasterising threads a window's frame waits on it.
+    const std::vector<double> steadyCpu(frameCpuSeconds.begin() + static_cast<long>(settled), frameCpuSeconds.end());
+    double sum = 0;
+    for (const double c : steadyCpu) sum += c;
+    std::printf("main thread     p50 %.2f ms, mean %.2f ms of CPU a frame (after the first second)\n",
+                percentile(steadyCpu, 0.5) * 1000.0, sum * 1000.0 / static_cast<double>(steadyCpu.size()));
+  }
   if (firstFrameAfterLaunch >= 0) std::printf("first frame     %.0f ms after launch\n", firstFrameAfterLaunch * 1000.0);
   if (render && frames > 0)
     std::printf("drawn           %.0f triangles in %.0f draw calls per frame\n", triangles / static_cast<double>(frames),
@@ -249,9 +258,10 @@ int runLevelBenchmark(rh::App& app) {
     const double counted = static_cast<double>(st.countedFrames);
     const rh::Vec2 screen = render->screenSize();
     const double fragments = static_cast<double>(st.fragments) / counted;
-    std::printf("shaded          %.2f million fragments per frame in the 3D view, %.1f per pixel; %.0f triangles past clipping\n",
+    std::printf("shaded          %.2f million fragments per frame in the 3D view, %.1f per pixel; %.0f triangles past clipping, "
+                "%.0f vertices shaded\n",
                 fragments / 1e6, fragments / std::max(1.0, static_cast<double>(screen.x * screen.y)),
-                static_cast<double>(st.rasterisedTriangles) / counted);
+                static_cast<double>(st.rasterisedTriangles) / counted, static_cast<double>(st.shadedVertices) / counted);
   }
   if (render && frames > 0)
     std::printf("render scale    %.0f%% on average, %.0f%% at the end\n", scale * 100.0 / static_cast<double>(frames),

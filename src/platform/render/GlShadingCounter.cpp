@@ -9,6 +9,7 @@ GlShadingCounter::~GlShadingCounter() {
     if (s.fragments) {
       glDeleteQueries(1, &s.fragments);
       glDeleteQueries(1, &s.triangles);
+      glDeleteQueries(1, &s.vertices);
     }
 }
 
@@ -26,9 +27,11 @@ void GlShadingCounter::begin() {
   if (!s.fragments) {
     glGenQueries(1, &s.fragments);
     glGenQueries(1, &s.triangles);
+    glGenQueries(1, &s.vertices);
   }
   glBeginQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB, s.fragments);
   glBeginQuery(GL_CLIPPING_OUTPUT_PRIMITIVES_ARB, s.triangles);
+  glBeginQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB, s.vertices);
   open_ = true;
 }
 
@@ -36,6 +39,7 @@ void GlShadingCounter::end() {
   if (!open_) return;
   glEndQuery(GL_FRAGMENT_SHADER_INVOCATIONS_ARB);
   glEndQuery(GL_CLIPPING_OUTPUT_PRIMITIVES_ARB);
+  glEndQuery(GL_VERTEX_SHADER_INVOCATIONS_ARB);
   open_ = false;
   slots_[next_].pending = true;
   next_ = (next_ + 1) % kSlots;
@@ -47,10 +51,11 @@ bool GlShadingCounter::take(Counts& counts) {
   GLuint ready = 0;
   glGetQueryObjectuiv(s.triangles, GL_QUERY_RESULT_AVAILABLE, &ready);
   if (!ready) return false;
-  GLuint64 fragments = 0, triangles = 0;
+  GLuint64 fragments = 0, triangles = 0, vertices = 0;
   glGetQueryObjectui64v(s.fragments, GL_QUERY_RESULT, &fragments);
   glGetQueryObjectui64v(s.triangles, GL_QUERY_RESULT, &triangles);
-  counts = {fragments, triangles};
+  glGetQueryObjectui64v(s.vertices, GL_QUERY_RESULT, &vertices);
+  counts = {fragments, triangles, vertices};
   s.pending = false;
   oldest_ = (oldest_ + 1) % kSlots;
   return true;

@@ -1,7 +1,7 @@
 #pragma once
 // Counts, through the driver's pipeline statistics where it has them, how
-// many fragments the pixel shaders ran for and how many triangles came out
-// of clipping while a stretch of drawing (the 3D view) was handed over. A
+// many fragments the pixel shaders ran for, how many vertices the vertex
+// shaders ran for and how many triangles came out of clipping while a stretch of drawing (the 3D view) was handed over. A
 // software rasteriser's frame goes with these more than with draw calls. The
 // counts come in a few frames late, so reading them never waits for drawing.
 #include <array>
@@ -15,6 +15,7 @@ class GlShadingCounter {
   struct Counts {
     uint64_t fragments = 0;
     uint64_t triangles = 0;
+    uint64_t vertices = 0;
   };
 
   GlShadingCounter() = default;
@@ -32,7 +33,7 @@ class GlShadingCounter {
  private:
   static constexpr size_t kSlots = 4;  // stretches counted and not yet read
   struct Slot {
-    unsigned fragments = 0, triangles = 0;
+    unsigned fragments = 0, triangles = 0, vertices = 0;
     bool pending = false;
   };
   std::array<Slot, kSlots> slots_{};

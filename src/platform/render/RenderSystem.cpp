@@ -173,6 +173,7 @@ void RenderSystem::onDraw(World& world) {
     ++stats_.countedFrames;
     stats_.fragments += c.fragments;
     stats_.rasterisedTriangles += c.triangles;
+    stats_.shadedVertices += c.vertices;
   }
   const SceneDrawStats& s = sceneRenderer_->stats();
   ++stats_.frames;

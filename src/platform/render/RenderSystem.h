@@ -38,6 +38,7 @@ struct RenderStats {
   uint64_t countedFrames = 0;
   uint64_t fragments = 0;  // pixel shader runs in the 3D view
   uint64_t rasterisedTriangles = 0;
+  uint64_t shadedVertices = 0;  // vertex shader runs in the 3D view
 };
 
 class RenderSystem final : public System {
