@@ -554,7 +554,6 @@ GlSceneRenderer::~GlSceneRenderer() {
   if (emptyVao_) glDeleteVertexArrays(1, &emptyVao_);
   release(skyDome_);
   release(sunPatch_);
-  if (instanceVbo_) glDeleteBuffers(1, &instanceVbo_);
 }
 
 bool GlSceneRenderer::init(std::string& error) {
@@ -604,6 +603,8 @@ GlSceneRenderer::Surface* GlSceneRenderer::surfaceFor(const Variant& v) {
 }
 
 void GlSceneRenderer::release(GpuMesh& g) {
+  if (g.instanceVao) glDeleteVertexArrays(1, &g.instanceVao);
+  if (g.instanceVbo) glDeleteBuffers(1, &g.instanceVbo);
   if (g.vao) glDeleteVertexArrays(1, &g.vao);
   if (g.vbo) glDeleteBuffers(1, &g.vbo);
   if (g.ibo) glDeleteBuffers(1, &g.ibo);
@@ -1123,25 +1124,34 @@ void GlSceneRenderer::groupInstances(size_t firstTransparent) {
       instanceData_.insert(instanceData_.end(), &normal[0][0], &normal[0][0] + 9);
     }
   }
-  if (groups_.empty()) return;
-  if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData_.size() * sizeof(float)), instanceData_.data(),
-               GL_STREAM_DRAW);
 }
 
-// The per-instance matrices of `group` on the bound vertex array, locations
-// 4-7 (model) and 8-10 (normal matrix).
-void GlSceneRenderer::pointInstances(const InstanceGroup& group) {
-  constexpr auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
-  const size_t base = group.first * kInstanceFloats * sizeof(float);
-  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-  for (GLuint c = 0; c < 7; ++c) {
-    const size_t offset = base + (c < 4 ? c * 4 : 16 + (c - 4) * 3) * sizeof(float);
-    glEnableVertexAttribArray(4 + c);
-    glVertexAttribPointer(4 + c, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
-    glVertexAttribDivisor(4 + c, 1);
+// The mesh's own attributes, then the per-instance matrices at locations 4-7
+// (model) and 8-10 (normal matrix). Each group's matrices are written to the
+// start of the buffer just before its draw, so the pointers never move.
+void GlSceneRenderer::bindInstances(GpuMesh& g, const float* data, size_t count) {
+  if (!g.instanceVao) {
+    glGenVertexArrays(1, &g.instanceVao);
+    glGenBuffers(1, &g.instanceVbo);
+    glBindVertexArray(g.instanceVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+    pointAttributes(g.format);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
+    constexpr auto stride = static_cast<GLsizei>(kInstanceFloats * sizeof(float));
+    for (GLuint c = 0; c < 7; ++c) {
+      const size_t offset = (c < 4 ? c * 4 : 16 + (c - 4) * 3) * sizeof(float);
+      glEnableVertexAttribArray(4 + c);
+      glVertexAttribPointer(4 + c, c < 4 ? 4 : 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
+      glVertexAttribDivisor(4 + c, 1);
+    }
+  } else {
+    glBindVertexArray(g.instanceVao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.instanceVbo);
   }
+  boundVao_ = g.instanceVao;
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * kInstanceFloats * sizeof(float)), data,
+               GL_STREAM_DRAW);
 }
 
 void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera, Vec2 size) {
@@ -1271,14 +1281,12 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       s->program.set("uModel", d.model);
       if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
     }
-    bindVertexArray(g->vao);
     if (group) {
-      pointInstances(*group);
+      bindInstances(*g, instanceData_.data() + group->first * kInstanceFloats, group->count);
       glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType, nullptr, static_cast<GLsizei>(group->count));
-      // The mesh's vertex array is drawn alone too: it must not read instances then.
-      for (GLuint c = 4; c < 11; ++c) glDisableVertexAttribArray(c);
       stats_.triangles += static_cast<size_t>(g->indexCount / 3) * group->count;
     } else {
+      bindVertexArray(g->vao);
       glDrawElementsBaseVertex(GL_TRIANGLES, g->indexCount, g->indexType,
                                reinterpret_cast<const void*>(g->indexOffset), g->baseVertex);
       stats_.triangles += static_cast<size_t>(g->indexCount / 3);
@@ -1475,20 +1483,16 @@ void GlSceneRenderer::drawPipeline(const Pipeline& p) {
       vw.add(at, Vec3(0, 0, -1), Color{1, 1, 1, 1}, Vec2(0.f));
     vw.upload();
   }
-  glBindVertexArray(g.vao);
   if (p.variant.instanced) {
-    // One instance, in the buffer a frame's groups are written to before they are drawn.
+    // One instance, through a vertex array laid out as a mesh's instanced one.
     const glm::mat3 normal(1.f);
     std::array<float, kInstanceFloats> one{};
     std::memcpy(one.data(), &mirror[0][0], 16 * sizeof(float));
     std::memcpy(one.data() + 16, &normal[0][0], 9 * sizeof(float));
-    if (!instanceVbo_) glGenBuffers(1, &instanceVbo_);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(one), one.data(), GL_STREAM_DRAW);
-    pointInstances(InstanceGroup{0, 1});
+    bindInstances(g, one.data(), 1);
     glDrawArraysInstanced(GL_TRIANGLES, 0, 3, 1);
-    for (GLuint c = 4; c < 11; ++c) glDisableVertexAttribArray(c);
   } else {
+    glBindVertexArray(g.vao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
   }
 }

@@ -112,6 +112,11 @@ class GlSceneRenderer {
     uint64_t vertexRevision = 0, indexRevision = 0;
     std::weak_ptr<const MeshData> source;
     Mat4 positionScale{1.f};  // from quantized positions back to the mesh's space
+    // Copies of the mesh drawn instanced: a vertex array of their own, reading
+    // the mesh's buffers and a buffer of per-copy matrices, pointed once. A
+    // vertex array pointed afresh between draws makes the driver look for (and
+    // at first make) other vertex shader code.
+    unsigned instanceVao = 0, instanceVbo = 0;
   };
   // The choices a surface program is made for.
   struct Variant {
@@ -205,9 +210,10 @@ class GlSceneRenderer {
   std::vector<int> groupOf_;  // per item: its group, or -1 for a draw of its own; -2 drawn with its group
   std::vector<InstanceGroup> groups_;
   std::vector<float> instanceData_;  // a model and a normal matrix per instance
-  unsigned instanceVbo_ = 0;
   void groupInstances(size_t firstTransparent);
-  void pointInstances(const InstanceGroup& group);
+  // Binds the instanced vertex array of `g` (made the first time) with
+  // `count` instances from `data` in its buffer.
+  void bindInstances(GpuMesh& g, const float* data, size_t count);
   SceneDrawStats stats_;
   FrameUniforms frame_;
   uint64_t frameSerial_ = 0;

@@ -2,7 +2,8 @@
 // kind at a known distance, for single and batched renderers, static geometry
 // and a camera drawing into part of the screen; a batch whose material gains a
 // texture; static geometry that lets go of its arrays once on the GPU; many
-// moving copies of one mesh in one draw; the sky above and below its dome.
+// moving copies of one mesh in one draw, or one draw a material; the sky above
+// and below its dome.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -162,6 +163,16 @@ TEST_F(SurfaceShadingTest, MovingCopiesOfAMeshAreOneDrawAndLookAsIfDrawnOneByOne
   for (size_t i = 0; i < moved.size(); ++i) differing += std::abs(moved[i] - movedOneByOne[i]) > 2 ? 1 : 0;
   EXPECT_EQ(differing, 0);
   EXPECT_NE(moved, together);
+  // Two materials on one mesh: two instanced draws, each with its own copies.
+  auto blue = std::make_shared<Material>("blue", Color{0.2f, 0.3f, 0.9f, 1});
+  for (size_t i = 0; i < copies.size(); i += 2) copies[i]->sharedMaterial = blue;
+  const std::vector<uint8_t> twoKinds = frame();
+  EXPECT_EQ(drawCalls(), togetherCalls + 1);
+  for (MeshRenderer* r : copies) r->sharedMaterial = std::make_shared<Material>(*r->sharedMaterial);
+  const std::vector<uint8_t> twoKindsOneByOne = frame();
+  differing = 0;
+  for (size_t i = 0; i < twoKinds.size(); ++i) differing += std::abs(twoKinds[i] - twoKindsOneByOne[i]) > 2 ? 1 : 0;
+  EXPECT_EQ(differing, 0);
 }
 
 // The dome stops below the horizon; what it leaves under it, past the land's
