@@ -34,7 +34,8 @@ std::string optionsUsage() {
   return "usage: railhead [--scene NAME] [--headless] [--frames N | --seconds S] [--dt SECONDS]\n"
          "                [--script FILE] [--trace FILE] [--trace-every K] [--prefs PATH] [--seed N]\n"
          "                [--screenshot FILE.png] [--size WxH] [--fullscreen] [--fps N]\n"
-         "                [--render-scale S] [--bench] [--check-levels] [--autopilot] [--no-ads] [--gizmos]\n";
+         "                [--render-scale S] [--bench] [--runs N] [--frame-times FILE] [--check-levels]\n"
+         "                [--autopilot] [--no-ads] [--gizmos]\n";
 }
 
 std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
@@ -107,6 +108,15 @@ std::optional<Options> parseOptions(int argc, char** argv, std::string& error) {
         return std::nullopt;
       }
       o.traceEvery = k;
+    } else if (a == "--runs") {
+      long n;
+      if (!value(v) || !toLong(v, n) || n < 1 || n > 20) {
+        if (error.empty()) error = "--runs needs a whole number from 1 to 20, got '" + v + "'";
+        return std::nullopt;
+      }
+      o.runs = static_cast<int>(n);
+    } else if (a == "--frame-times") {
+      if (!value(o.frameTimes)) return std::nullopt;
     } else if (a == "--seed") {
       long s;
       if (!value(v) || !toLong(v, s) || s < 0) {

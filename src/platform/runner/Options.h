@@ -24,6 +24,11 @@ struct Options {
   std::string screenshot;          // --screenshot FILE.png: render, save the last frame, exit
                                    // (after kScreenshotSettleSeconds unless --frames or --seconds)
   bool bench = false;              // --bench: run the built-in benchmark and print figures
+  // --runs N: a headless --bench drives its scene N times, each in a process
+  // of its own started the same way, and also gives each frame's least time
+  // of the N (what the machine did meanwhile falls on different frames).
+  int runs = 1;
+  std::string frameTimes;          // --frame-times FILE: a --bench writes each frame's times there
   bool checkLevels = false;        // --check-levels: read and build every level, print figures
   bool autopilot = false;          // --autopilot: the game drives itself through its controls
   int width = 1280, height = 800;  // --size WxH

@@ -117,9 +117,10 @@ TEST(Script, AFileThatIsNoScriptIsAnError) {
 
 TEST(Options, ParsesTheRunnerOptions) {
   const char* argv[] = {"railhead", "--headless", "--scene", "Level1", "--seconds", "3", "--dt", "0.02",
-                        "--trace",  "t.jsonl",    "--trace-every", "5", "--prefs", "/tmp/p.db", "--seed", "7"};
+                        "--trace",  "t.jsonl",    "--trace-every", "5", "--prefs", "/tmp/p.db", "--seed", "7",
+                        "--runs",   "3",          "--frame-times", "f.txt"};
   std::string error;
-  auto o = parseOptions(16, const_cast<char**>(argv), error);
+  auto o = parseOptions(20, const_cast<char**>(argv), error);
   ASSERT_TRUE(o) << error;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->scene, "Level1");
@@ -128,6 +129,8 @@ TEST(Options, ParsesTheRunnerOptions) {
   EXPECT_EQ(o->traceEvery, 5);
   EXPECT_EQ(o->prefs, "/tmp/p.db");
   EXPECT_EQ(o->seed, 7u);
+  EXPECT_EQ(o->runs, 3);
+  EXPECT_EQ(o->frameTimes, "f.txt");
 }
 
 TEST(Options, RejectsBadValues) {
@@ -137,7 +140,7 @@ TEST(Options, RejectsBadValues) {
       {"railhead", "--dt", "nan"},     {"railhead", "--dt", "1e999"},      {"railhead", "--seconds", "inf"},
       {"railhead", "--seconds", "nan"}, {"railhead", "--size", "800x600junk"}, {"railhead", "--size", "800x"},
       {"railhead", "--size", " 800x600"}, {"railhead", "--prefs", ""},     {"railhead", "--fps", "-1"},
-      {"railhead", "--fps", "60.5"},
+      {"railhead", "--fps", "60.5"},   {"railhead", "--runs", "0"},       {"railhead", "--runs", "21"},
   };
   for (const auto& args : bad) {
     std::string error;
