@@ -123,6 +123,9 @@ bool PatternManager::prepareStep(bool hurry) {
       break;
     default:
       if (upcomingSteps - 2 < kResetParts) resetPart(upcomingId, upcomingSteps - 2);  // put back, a part a frame
+      // Its generate volume last, where the pattern now is: a collider
+      // switched on costs as much as the rest of that frame's work.
+      if (upcomingSteps + 1 == kPrepareSteps) armGenerate(upcomingId);
       break;
   }
   ++upcomingSteps;
@@ -136,8 +139,12 @@ void PatternManager::place(int index, const rh::Vec3& at) {
   // the camera stays, what is not is let go of, and the rest is built as the
   // camera comes.
   p->transform().setPosition(at);
-  if (rh::GameObject* g = p->nextPatternGenerate.get())
-    if (auto* box = g->getComponent<rh::BoxCollider>()) box->setEnabled(true);
+}
+
+void PatternManager::armGenerate(int index) {
+  if (const PatternScript* p = pattern(index))
+    if (rh::GameObject* g = p->nextPatternGenerate.get())
+      if (auto* box = g->getComponent<rh::BoxCollider>()) box->setEnabled(true);
 }
 
 void PatternManager::SetToNextPattern() {
@@ -173,6 +180,7 @@ void PatternManager::SetToNextPattern() {
   PatternScript* from = pattern(after);
   rh::GameObject* head = from ? from->head.get() : nullptr;
   place(nextPatternId, head ? head->transform().position() : rh::Vec3(0, 0, 0));
+  armGenerate(nextPatternId);
   ++patternsPlaced;
   ++handOverWork;
   OnRequestToResetTrack();

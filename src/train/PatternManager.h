@@ -98,6 +98,7 @@ class PatternManager : public rh::Component {
 
  private:
   void place(int index, const rh::Vec3& at);
+  void armGenerate(int index);  // its generate volume switched on
   // One step of making `upcomingId` ready; true while there is more to do.
   // In a hurry (the hand-over has come) none of them waits for the physics.
   bool prepareStep(bool hurry = false);
@@ -108,7 +109,7 @@ class PatternManager : public rh::Component {
   static constexpr int kPrepareSteps = 2 + kResetParts;
   // The moved pattern's volumes the physics brings over in one step: a few
   // dozen at once would be the slowest frame of the run.
-  static constexpr int kVolumesPerStep = 8;
+  static constexpr int kVolumesPerStep = 4;
   int upcomingAfter_ = -1;  // the pattern whose head the upcoming one joins
   bool startSeen_ = false;
   rh::Vec3 startAt_{0, 0, 0};  // where the engine was first seen
