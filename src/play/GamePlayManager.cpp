@@ -785,8 +785,15 @@ void GamePlayManager::ResetDirectionChangeValue(eDIRECTION_TO_CHANGE changeInDir
 }
 
 void GamePlayManager::SetSpeedLimit(int speedLimit) {
-  rh::GameObject* o = world().find("MaxSpeedText");
-  _SpeedLimitText = o ? o->getComponent<rh::Text>() : nullptr;
+  // The label found last, while it is still the one a look-up would give:
+  // a search of every object by name at every limit sign was a frame's
+  // work twice over.
+  const rh::Text* kept = _SpeedLimitText.get();
+  const rh::GameObject* shown = kept ? &kept->gameObject() : nullptr;
+  if (!shown || !shown->activeInHierarchy() || shown->isSuspended() || shown->name() != "MaxSpeedText") {
+    rh::GameObject* o = world().find("MaxSpeedText");
+    _SpeedLimitText = o ? o->getComponent<rh::Text>() : nullptr;
+  }
   if (rh::Text* label = _SpeedLimitText.get()) label->text = std::to_string(speedLimit);
 }
 
