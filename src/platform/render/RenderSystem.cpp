@@ -11,6 +11,7 @@
 #include "platform/assets/Bitmap.h"
 #include "platform/assets/PngFile.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/ResidentPages.h"
 #include "platform/engine/World.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/GlFrameTarget.h"
@@ -46,6 +47,8 @@ std::unique_ptr<RenderSystem> RenderSystem::open(const WindowSettings& settings)
     Log::error("the renderer cannot start: " + error);
     return nullptr;
   }
+  // What the driver's compiler touched while it loaded and started (see onDraw).
+  ResidentPages::release("libLLVM");
   return r;
 }
 
@@ -192,7 +195,14 @@ void RenderSystem::onDraw(World& world) {
   // The heap is kept from shrinking (see Window::open), so the pages that
   // building a scene and uploading it left free are handed back once its
   // first frames are drawn, and now and then after.
-  if ((trimCountdown_ > 0 && --trimCountdown_ == 0) || stats_.frames % 120 == 0) malloc_trim(0);
+  const bool sceneDrawn = trimCountdown_ > 0 && --trimCountdown_ == 0;
+  if (sceneDrawn || stats_.frames % 120 == 0) malloc_trim(0);
+  // Mesa's software driver compiles its shaders with LLVM, whose loading and
+  // start-up touch some 50 MB of its code and tables; a scene's shaders are
+  // made under its loading page and its first frames, and after that nothing
+  // runs that code but a shader seen for the first time. Its pages go back to
+  // the file they came from and are read again when a compile needs them.
+  if (sceneDrawn) ResidentPages::release("libLLVM");
   // Events that arrive now are the next frame's input.
   window_->pumpEvents(world, InputSystem::of(world));
 }
