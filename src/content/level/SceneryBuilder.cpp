@@ -163,15 +163,8 @@ void SceneryBuilder::village(MeshBins& bins, rh::Noise rng, Vec2 centre, float h
         style.depth = lot.range(9.f, 12.f);
       }
       const float facing = heading + (side > 0 ? -90.f : 90.f) + lot.range(-4.f, 4.f);
-      // Past this a window is a pixel or so and a sill a quarter of one: one
-      // face of each window shows the same.
-      constexpr float kFarHouses = 300.f;
       const Vec3 at{p.x, terrain_.height(p.x, p.y) - 0.3f, p.y};
-      if (bins.wants(at)) {
-        const rh::Mat4 where = pose(at, facing);
-        bins.add(scenery::house(style), where, materials_.painted, 0, {}, {0, kFarHouses});
-        bins.add(scenery::house(style, true), where, materials_.painted, 0, {}, {kFarHouses});
-      }
+      if (bins.wants(at)) house(bins, style, pose(at, facing));
       // Garden trees behind the houses.
       if (lot.unit() < (city ? 0.3f : 0.7f)) {
         const Vec2 t = p + rotate(Vec2(static_cast<float>(side) * 11.f, lot.range(-4.f, 4.f)), heading);
@@ -193,7 +186,7 @@ void SceneryBuilder::farm(MeshBins& bins, rh::Noise rng, Vec2 at, float heading)
   if (!bins.wantsBetween(Vec3(at.x - 40.f, 0, at.y - 40.f), Vec3(at.x + 40.f, 0, at.y + 40.f))) return;
   const Vec3 home{at.x, terrain_.height(at.x, at.y) - 0.3f, at.y};
   const scenery::HouseStyle style = scenery::randomHouse(rng);
-  if (bins.wants(home)) bins.add(scenery::house(style), pose(home, heading + 90.f), materials_.painted);
+  if (bins.wants(home)) house(bins, style, pose(home, heading + 90.f));
   const Vec2 b = at + rotate(Vec2(16.f, 6.f), heading);
   const Vec3 barn{b.x, terrain_.height(b.x, b.y) - 0.3f, b.y};
   rh::Noise barnLooks = fork(rng);
@@ -228,15 +221,26 @@ void SceneryBuilder::item(MeshBins& bins, rh::Noise rng, const SceneryItem& it) 
   if (std::none_of(std::begin(kBuilt), std::end(kBuilt), [&t](const char* k) { return t == k; })) return;
   claim({pos.x, pos.z}, 10.f);
   if (!bins.wants(pos)) return;
+  if (t == "house") return house(bins, scenery::randomHouse(rng), pose(pos, heading));
   MeshData m;
-  if (t == "house") m = scenery::house(scenery::randomHouse(rng));
-  else if (t == "barn") m = scenery::barn(rng);
+  if (t == "barn") m = scenery::barn(rng);
   else if (t == "silo") m = scenery::silo(rng);
   else if (t == "church") m = scenery::church();
   else if (t == "windmill") m = scenery::windmill();
   else if (t == "tree") m = scenery::broadleaf(rng.range(7.f, 11.f), rng, level_.scenery.theme == "autumn");
   else m = scenery::pine(rng.range(10.f, 15.f), rng);
   bins.add(m, pose(pos, heading), materials_.painted);
+}
+
+void SceneryBuilder::house(MeshBins& bins, const scenery::HouseStyle& style, const rh::Mat4& where) const {
+  // Past this a window is a pixel or so and a sill a quarter of one: one
+  // face of each window shows the same.
+  constexpr float kFarHouses = 300.f;
+  // Past this a window is under a pixel, and the fog has taken a third of it.
+  constexpr float kBareHouses = 700.f;
+  bins.add(scenery::house(style), where, materials_.painted, 0, {}, {0, kFarHouses});
+  bins.add(scenery::house(style, scenery::HouseDetail::Far), where, materials_.painted, 0, {}, {kFarHouses, kBareHouses});
+  bins.add(scenery::house(style, scenery::HouseDetail::Bare), where, materials_.painted, 0, {}, {kBareHouses});
 }
 
 void SceneryBuilder::plant(MeshBins& bins, rh::Noise& rng, Vec3 at, bool pine, float height) {

@@ -10,6 +10,7 @@
 #include "content/level/LevelDefinition.h"
 #include "content/level/LevelMaterials.h"
 #include "content/level/MeshBins.h"
+#include "content/level/SceneryMeshes.h"
 #include "content/level/Terrain.h"
 
 class SceneryBuilder {
@@ -40,6 +41,8 @@ class SceneryBuilder {
   void village(MeshBins& bins, rh::Noise rng, rh::Vec2 centre, float heading, rh::Vec2 size, int houses);
   void farm(MeshBins& bins, rh::Noise rng, rh::Vec2 at, float heading);
   void item(MeshBins& bins, rh::Noise rng, const SceneryItem& item);
+  // A house as near, far and farther cameras see it, each in its own band of distances.
+  void house(MeshBins& bins, const scenery::HouseStyle& style, const rh::Mat4& where) const;
   void trees(MeshBins& bins);
   // A tree from a handful of shapes made once, sized, turned and tinted; the
   // cheaper shape of it where it stands far from the line.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/assets/Extrusion.h"
 #include "platform/assets/MeshBuilders.h"
@@ -158,29 +159,37 @@ MeshData bush(float size, rh::Noise& v) {
   return m;
 }
 
-MeshData house(const HouseStyle& s, bool far) {
+MeshData house(const HouseStyle& s, HouseDetail detail) {
   MeshData m;
   const float wallHeight = s.height * static_cast<float>(s.floors);
+  const Color glass{0.16f, 0.2f, 0.27f, 1}, frame{0.95f, 0.95f, 0.92f, 1};
+  const int perSide = std::max(2, static_cast<int>(s.width / 3.2f));
   // A house stands in the ground: nothing of it faces down into it.
   const unsigned standing = mesh::kBoxAllFaces & ~mesh::kBoxBottom;
-  MeshData walls = mesh::box({s.width, wallHeight, s.depth}, s.walls, standing);
-  for (size_t k = 0; k < walls.positions.size(); ++k)
-    if (walls.positions[k].y < 0) walls.colors[k] = shade(walls.colors[k], 0.82f);
-  place(m, walls, {0, wallHeight / 2, 0});
+  // The long walls carry the windows, a 1.3 m pane of each floor's height per window.
+  const unsigned windowed = mesh::kBoxFront | mesh::kBoxBack;
+  const float glazed = detail == HouseDetail::Bare ? static_cast<float>(perSide) * 1.3f / (s.width * s.height) : 0.f;
+  for (const auto& [faces, colour] : {std::pair(standing & ~windowed, s.walls), std::pair(windowed, mix(s.walls, glass, glazed))}) {
+    MeshData walls = mesh::box({s.width, wallHeight, s.depth}, colour, faces);
+    for (size_t k = 0; k < walls.positions.size(); ++k)
+      if (walls.positions[k].y < 0) walls.colors[k] = shade(walls.colors[k], 0.82f);
+    place(m, walls, {0, wallHeight / 2, 0});
+  }
   place(m, mesh::box({s.width + 0.3f, 0.5f, s.depth + 0.3f}, shade(s.walls, 0.6f), standing), {0, 0.25f, 0});  // plinth
   const float rise = s.width * 0.42f;
   place(m, gableRoof(s.depth, s.width, rise, 0.45f, s.roof, s.walls), {0, wallHeight, 0}, 90);
-  const Color glass{0.16f, 0.2f, 0.27f, 1}, frame{0.95f, 0.95f, 0.92f, 1};
-  // Windows along the long walls (made on the sides of X, turned onto Z).
-  MeshData panes;
-  for (int f = 0; f < s.floors; ++f)
-    windows(panes, s.depth, s.width, s.height * static_cast<float>(f) + 1.3f, 1.3f,
-            std::max(2, static_cast<int>(s.width / 3.2f)), glass, frame, far);
-  place(m, panes, {0, 0, 0}, 90);
-  // Front door and chimney.
-  // The door's back is in the wall, its foot in the plinth, the chimney's in the roof.
-  place(m, mesh::box({1.1f, 2.1f, 0.1f}, Color{0.38f, 0.22f, 0.14f, 1}, standing & ~mesh::kBoxBack),
-        {s.width * 0.2f, 1.05f, s.depth / 2 + 0.04f});
+  if (detail != HouseDetail::Bare) {
+    // Windows along the long walls (made on the sides of X, turned onto Z).
+    MeshData panes;
+    for (int f = 0; f < s.floors; ++f)
+      windows(panes, s.depth, s.width, s.height * static_cast<float>(f) + 1.3f, 1.3f, perSide, glass, frame,
+              detail == HouseDetail::Far);
+    place(m, panes, {0, 0, 0}, 90);
+    // Front door; its back is in the wall, its foot in the plinth.
+    place(m, mesh::box({1.1f, 2.1f, 0.1f}, Color{0.38f, 0.22f, 0.14f, 1}, standing & ~mesh::kBoxBack),
+          {s.width * 0.2f, 1.05f, s.depth / 2 + 0.04f});
+  }
+  // The chimney's foot is in the roof.
   place(m, mesh::box({0.7f, 1.8f, 0.7f}, Color{0.45f, 0.3f, 0.26f, 1}, standing),
         {s.width * 0.28f, wallHeight + rise * 0.55f + 0.9f, 0});
   return m;

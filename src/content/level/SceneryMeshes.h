@@ -27,9 +27,12 @@ struct HouseStyle {
   float width = 9, depth = 7, height = 5.5f;  // walls; the roof rises above
   int floors = 1;
 };
-// `far`: the same house as a camera some hundreds of metres off sees it, each
-// window one face (a block of flats has hundreds of them).
-rh::MeshData house(const HouseStyle& style, bool far = false);
+// How near the camera a house is made for: `Far`, some hundreds of metres
+// off, each window one face (a block of flats has hundreds of them); `Bare`,
+// farther, where a window is under a pixel, no windows or door, the walls
+// that have them darkened by as much as they would darken them.
+enum class HouseDetail { Near, Far, Bare };
+rh::MeshData house(const HouseStyle& style, HouseDetail detail = HouseDetail::Near);
 HouseStyle randomHouse(rh::Noise& variant);
 rh::MeshData barn(rh::Noise& variant);
 rh::MeshData silo(rh::Noise& variant);
