@@ -12,8 +12,9 @@
 #
 #   tools/bench.sh levels [BUILD_DIR]
 # drives every level in a window instead and prints the slowest three (frames
-# a second, p99 frame time, peak memory) and the highest peak memory of all;
-# then Level 30 headless (scene build, times real time).
+# a second, p99 frame time, peak memory), the highest peak memory of all and
+# every level's figures in a folded table; then Level 30 headless (scene
+# build, times real time).
 #   tools/bench.sh startup [BUILD_DIR]
 # measures launch to Level 1's first frame, with nothing kept on disk and then
 # five times with it; then launch to the title page drawn and the longest frame
@@ -111,6 +112,17 @@ if [ "$mode" = levels ]; then
     echo "Highest peak memory: $level, $mem MB; $(awk '$4 >= 200' "$work/levels.txt" | wc -l) levels at 200 MB or more;" \
       "slowest of all $(sort -k2,2g "$work/levels.txt" | head -1 | cut -d' ' -f2) fps."
   done
+  echo
+  echo "<details><summary>Every level of the sweep</summary>"
+  echo
+  echo "| level | fps | p99 frame time | peak memory |"
+  echo "|---|---|---|---|"
+  while read -r level fps p99 mem; do
+    echo "| $level | $fps | $p99 ms | $mem MB |"
+  done <"$work/levels.txt"
+  echo
+  echo "</details>"
+  echo
   SDL_VIDEODRIVER=offscreen ${RAILHEAD_BENCH_CORES:+taskset -c "$RAILHEAD_BENCH_CORES"} "$build/railhead" \
     --prefs "$work/prefs.db" --bench --headless --scene Level30 --seconds 120 >"$work/headless.txt" 2>"$work/err.txt" ||
     { cat "$work/err.txt" >&2; exit 1; }

@@ -233,9 +233,9 @@ void SceneryBuilder::item(MeshBins& bins, rh::Noise rng, const SceneryItem& it) 
 }
 
 void SceneryBuilder::house(MeshBins& bins, const scenery::HouseStyle& style, const rh::Mat4& where) const {
-  // Past this a window is a pixel or so and a sill a quarter of one: one
-  // face of each window shows the same.
-  constexpr float kFarHouses = 300.f;
+  // Past this a window is a few pixels and its sill a third of one: one face
+  // of each window shows the same.
+  constexpr float kFarHouses = 200.f;
   // Past this a window is under a pixel, and the fog has taken a third of it.
   constexpr float kBareHouses = 700.f;
   bins.add(scenery::house(style), where, materials_.painted, 0, {}, {0, kFarHouses});
