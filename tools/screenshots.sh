@@ -12,6 +12,9 @@
 # up the line: a limit board and the snow of Level 1, its switch's route
 # indicator, Level 2's signal red as the other train comes and cleared once
 # it has passed, and Level 1's semaphore at danger and cleared by itself;
+# Level 2 from its own start: the road crossing from the lineside camera with
+# the barriers down and the cars waiting, then the other train coming into the
+# loop while the player's train waits at the signal;
 # and a joint of the endless track seen from beside the line.
 #   tools/screenshots.sh [BUILD_DIR] [OUT_DIR]
 set -euo pipefail
@@ -73,6 +76,8 @@ along hills level2-signal-red Level2 54
 along hills level2-signal-cleared Level2 54.8
 along loop level1-semaphore-danger Level1 31
 along loop level1-semaphore-clear Level1 35
+dt=0.05 flags=--autopilot shot level2-crossing Level2 211 "0 prefs TutorialComplete int 1"
+dt=0.05 flags=--autopilot shot level2-other-train Level2 231 "0 prefs TutorialComplete int 1"
 # The endless track from the lineside camera near the start pattern's end: the
 # train coming up to where the next pattern's track and land take over.
 dt=0.05 flags=--autopilot shot endless-joint FreeMode-Unlimited 73 "0 prefs TutorialComplete int 1"
