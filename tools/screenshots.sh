@@ -5,7 +5,8 @@
 # overlay with the brake held down, the
 # countdown's last seconds and the level-failed pop-up (on a copy of the assets
 # whose Level 1 gives 20 s), the level-complete pop-up at the end of the
-# end-to-end test's drive (in steps of 0.1 s, as 271 s take long to draw),
+# end-to-end test's drive (in the test's own steps of 1/60 s: the scripted
+# drive is timed for them, and in coarser steps it stops short of the stop),
 # Level 2's opening view, driving through winter (Level 12), at night with
 # the lamps on (Level 13) and at its first platform with the platform lamps lit,
 # in town (Level 17), and along the line with the autopilot from a start moved
@@ -61,7 +62,7 @@ shot level1-photo Level1 17 "$done" "2 slider Accelerometer 1" "14 click PauseBu
 flags=--gizmos shot level1-gizmos Level1 3 "$done" "2.9 press Brake"
 assets=$work/short shot level1-countdown Level1 16.5 "$done" "2 slider Accelerometer 0.5"
 assets=$work/short shot level1-failed Level1 23 "$done" "2 slider Accelerometer 0.5"
-dt=0.1 shot level1-complete Level1 271 "$(grep -v '^#' tests/e2e/scripts/level1-complete.txt | grep -v quit)"
+dt=0.0166666667 shot level1-complete Level1 271 "$(grep -v '^#' tests/e2e/scripts/level1-complete.txt | grep -v quit)"
 shot level2-flythrough Level2 0.8 "0 log fly-through"
 shot level12-winter Level12 26 "2 slider Accelerometer 0.6"
 shot level13-night Level13 26 "2 slider Accelerometer 0.6" "3 click Light"
