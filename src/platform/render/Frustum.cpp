@@ -23,6 +23,16 @@ bool Frustum::intersects(const Bounds& box) const {
   return true;
 }
 
+bool Frustum::containsBox(const Bounds& box) const {
+  if (box.empty) return false;
+  const Vec3 c = box.center(), e = box.extents();
+  for (const Vec4& p : planes_) {
+    const float reach = std::abs(p.x) * e.x + std::abs(p.y) * e.y + std::abs(p.z) * e.z;
+    if (glm::dot(Vec3(p), c) + p.w - reach < 0) return false;
+  }
+  return true;
+}
+
 bool Frustum::contains(const Vec3& q) const {
   for (const Vec4& p : planes_)
     if (glm::dot(Vec3(p), q) + p.w < 0) return false;

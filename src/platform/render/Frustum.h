@@ -16,6 +16,8 @@ class Frustum {
   // False only when the box is certainly outside.
   bool intersects(const Bounds& box) const;
   bool contains(const Vec3& point) const;
+  // True only when the whole box is certainly inside.
+  bool containsBox(const Bounds& box) const;
 
  private:
   std::array<Vec4, 6> planes_{};  // inside where dot(xyz, p) + w >= 0

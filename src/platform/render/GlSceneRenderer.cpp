@@ -16,6 +16,7 @@
 #include "platform/engine/Transform.h"
 #include "platform/render/Bounds.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
 #include "platform/render/GlTextureCache.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -764,6 +765,20 @@ size_t GlSceneRenderer::uploadPieces(const std::vector<StaticGeometry*>& pieces,
     }
     g.indexCount = static_cast<int>(total);
     g.indexType = shorts ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+    if (total > 3 * kChunkTriangles) {
+      const Vec3 step = VertexWriter::quantizeScale(box) / 32767.f;
+      g.box = {box.min - step, box.max + step, box.empty};
+      for (uint32_t first = 0; first < total; first += 3 * kChunkTriangles) {
+        GpuMesh::Chunk c;
+        c.first = first;
+        c.count = static_cast<uint32_t>(std::min<size_t>(3 * kChunkTriangles, total - first));
+        for (uint32_t i = first; i < first + c.count; ++i)
+          c.box.encapsulate(m.positions[m.indices.empty() ? i : m.indices[i]]);
+        c.box.min -= step;
+        c.box.max += step;
+        g.chunks.push_back(c);
+      }
+    }
     pool.pieces.push_back(std::move(t));
     piece->uploaded();
     ++n;
@@ -1154,6 +1169,35 @@ void GlSceneRenderer::bindInstances(GpuMesh& g, const float* data, size_t count)
                GL_STREAM_DRAW);
 }
 
+size_t GlSceneRenderer::chunksInView(const GpuMesh& g, const Mat4& clip) {
+  runCounts_.clear();
+  runOffsets_.clear();
+  runBases_.clear();
+  const Frustum view(clip);
+  const size_t size = g.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
+  if (view.containsBox(g.box)) {
+    runCounts_.push_back(g.indexCount);
+    runOffsets_.push_back(reinterpret_cast<const void*>(g.indexOffset));
+    runBases_.push_back(g.baseVertex);
+    return static_cast<size_t>(g.indexCount / 3);
+  }
+  size_t end = 0, indices = 0;
+  for (const GpuMesh::Chunk& c : g.chunks) {
+    if (!view.intersects(c.box)) continue;
+    const size_t offset = g.indexOffset + c.first * size;
+    if (!runCounts_.empty() && end == offset) {
+      runCounts_.back() += static_cast<int>(c.count);
+    } else {
+      runCounts_.push_back(static_cast<int>(c.count));
+      runOffsets_.push_back(reinterpret_cast<const void*>(offset));
+      runBases_.push_back(g.baseVertex);
+    }
+    end = offset + c.count * size;
+    indices += c.count;
+  }
+  return indices / 3;
+}
+
 void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera, Vec2 size) {
   const Rect r = camera.pixelRect(size);
   const int x = static_cast<int>(std::lround(r.x)), w = static_cast<int>(std::lround(r.width));
@@ -1255,6 +1299,14 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       g = meshFor(d.renderer->mesh, d.renderer->meshRevision);
     }
     if (!g || g->indexCount == 0) continue;
+    // A piece partly in view: only its chunks in view (none, now and then).
+    size_t triangles = static_cast<size_t>(g->indexCount / 3) * (group ? group->count : 1);
+    bool someChunks = false;
+    if (d.geometry && !g->chunks.empty()) {
+      triangles = chunksInView(*g, frame_.viewProj * d.model);
+      if (triangles == 0) continue;
+      someChunks = triangles < static_cast<size_t>(g->indexCount / 3);
+    }
     const Material& m = *d.material;
     const unsigned texture = g->format.uvs ? textureOf(m) : 0;
     Variant v;
@@ -1285,6 +1337,14 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       bindInstances(*g, instanceData_.data() + group->first * kInstanceFloats, group->count);
       glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType, nullptr, static_cast<GLsizei>(group->count));
       stats_.triangles += static_cast<size_t>(g->indexCount / 3) * group->count;
+    } else if (someChunks) {
+      bindVertexArray(g->vao);
+      if (runCounts_.size() == 1)
+        glDrawElementsBaseVertex(GL_TRIANGLES, runCounts_[0], g->indexType, runOffsets_[0], g->baseVertex);
+      else
+        glMultiDrawElementsBaseVertex(GL_TRIANGLES, runCounts_.data(), g->indexType, runOffsets_.data(),
+                                      static_cast<GLsizei>(runCounts_.size()), runBases_.data());
+      stats_.triangles += triangles;
     } else {
       bindVertexArray(g->vao);
       glDrawElementsBaseVertex(GL_TRIANGLES, g->indexCount, g->indexType,
@@ -1293,7 +1353,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     }
     ++stats_.drawCalls;
     if (d.batch) ++stats_.batches;
-    handedSince_ += static_cast<size_t>(g->indexCount / 3) * (group ? group->count : 1) + kTrianglesPerDraw;
+    handedSince_ += triangles + kTrianglesPerDraw;
     if (handOffEvery_ > 0 && handedSince_ >= handOffEvery_) {
       glFlush();
       handedSince_ = 0;

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/engine/Math.h"
+#include "platform/render/Bounds.h"
 #include "platform/render/GlProgram.h"
 #include "platform/render/RenderScene.h"
 #include "platform/render/ScreenShade.h"
@@ -72,6 +73,7 @@ class GlSceneRenderer {
   // screen's tiles, so they are few.
   void handOffEvery(size_t triangles) { handOffEvery_ = triangles; }
   static constexpr size_t kTrianglesPerDraw = 50;
+  static constexpr uint32_t kChunkTriangles = 32;
   const SceneDrawStats& stats() const { return stats_; }
   // Frees GPU copies of meshes, batches and static geometry that are gone.
   void sweep(const RenderScene& scene);
@@ -117,6 +119,17 @@ class GlSceneRenderer {
     // vertex array pointed afresh between draws makes the driver look for (and
     // at first make) other vertex shader code.
     unsigned instanceVao = 0, instanceVbo = 0;
+    // A piece's triangles in runs of kChunkTriangles as they come, each with
+    // the box round it in the piece's own space (and room for the rounding
+    // of positions), so a piece partly in view draws only the runs that are:
+    // the driver shades every vertex it is given, and a piece reaching out of
+    // the view had most of its vertices out of it. Empty for a small piece.
+    struct Chunk {
+      uint32_t first = 0, count = 0;  // in indices, from the piece's first
+      Bounds box;
+    };
+    std::vector<Chunk> chunks;
+    Bounds box;  // round all of them
   };
   // The choices a surface program is made for.
   struct Variant {
@@ -149,6 +162,13 @@ class GlSceneRenderer {
   };
 
   void drawCamera(const RenderScene& scene, const Camera& camera, Vec2 size);
+  // The chunks of piece `g` inside the view volume `clip` (projection, view
+  // and the piece's model) as runs for glMultiDrawElementsBaseVertex, joined
+  // where they adjoin; the triangles in them.
+  size_t chunksInView(const GpuMesh& g, const Mat4& clip);
+  std::vector<int> runCounts_;
+  std::vector<const void*> runOffsets_;
+  std::vector<int> runBases_;
   void buildSkyDome();
   void drawSky(const Camera& camera, float aspect, const Material& sky, const LightSet& lights,
                const RenderSettings& settings);

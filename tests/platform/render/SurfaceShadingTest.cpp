@@ -2,9 +2,11 @@
 // kind at a known distance, for single and batched renderers, static geometry
 // and a camera drawing into part of the screen; a batch whose material gains a
 // texture; static geometry that lets go of its arrays once on the GPU; many
-// moving copies of one mesh in one draw, or one draw a material; the sky above
-// and below its dome.
+// moving copies of one mesh in one draw, or one draw a material; a long piece
+// partly in view; the sky above and below its dome.
 #include <gtest/gtest.h>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -257,6 +259,39 @@ TEST_F(SurfaceShadingTest, PiecesInViewDrawInTheirFirstFrameAndTheRestFollow) {
   };
   for (int frame = 0; frame < 1000 && waiting() > 0; ++frame) world.tick(1.f / 60.f);
   EXPECT_EQ(waiting(), 0);
+}
+
+// A long piece partly in view hands the driver only its runs of triangles in
+// view, and draws the same as when all of it is in view.
+TEST_F(SurfaceShadingTest, APiecePartlyInViewDrawsOnlyItsTrianglesNearTheView) {
+  // Forty cubes in a row across the view, 3 m apart: one piece of 480 triangles.
+  MeshData row;
+  for (int i = 0; i < 40; ++i)
+    row.append(*cube, glm::translate(Mat4(1.f), Vec3(static_cast<float>(i) * 3.f - 58.5f, 0, 0)));
+  GameObject& o = world.createObject("row");
+  o.transform().setPosition({0, 0, 20});
+  o.addComponent<StaticGeometry>(row, unlitWhite());
+  auto whiteAt = [&](float x) {
+    int w = 0, h = 0;
+    const std::vector<uint8_t> px = render->readFrame(w, h);
+    const Vec3 at = camera->worldToScreenPoint({x, 0, 19.5f}, {static_cast<float>(w), static_cast<float>(h)});
+    if (at.x < 0 || at.y < 0 || at.x >= static_cast<float>(w) || at.y >= static_cast<float>(h)) return false;
+    const size_t i = (static_cast<size_t>(at.y) * static_cast<size_t>(w) + static_cast<size_t>(at.x)) * 4;
+    return px[i] == 255;
+  };
+  world.tick(1.f / 60.f);
+  const size_t partly = render->stats().triangles;
+  EXPECT_LT(partly, 480u / 2);
+  // Every cube in view is there, the gaps between them are not.
+  for (float x = -10.5f; x <= 10.5f; x += 3.f) {
+    EXPECT_TRUE(whiteAt(x)) << x;
+    EXPECT_FALSE(whiteAt(x + 1.5f)) << x;
+  }
+  // Seen whole, from farther away, all of it goes.
+  camera->transform().setPosition({0, 0, -120});
+  world.tick(1.f / 60.f);
+  EXPECT_EQ(render->stats().triangles, 480u);
+  for (float x = -58.5f; x <= 58.5f; x += 3.f) EXPECT_TRUE(whiteAt(x)) << x;
 }
 
 // Pieces taken to the GPU in one frame share their buffers: each draws its
