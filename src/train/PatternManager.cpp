@@ -208,29 +208,21 @@ void PatternManager::resetPart(int index, int part) {
   auto show = [](const rh::ObjectRef& o) {
     if (rh::GameObject* g = o.get()) g->setActive(true);
   };
-  // Most of what a part costs is its colliders switched back on, a few
-  // microseconds each: a signal has four, a crossing two.
   switch (part) {
     case 0:
       for (const TrackInfo& t : p->_scrTrackChange) {
         if (TrackChangeHandler* h = t.trackChanger.get()) h->OnResetChangeTrack();
         show(t.startCollider);
       }
-      for (const auto& train : p->_AIWayPointMovement)
-        if (AIWayPointMovement* t = train.get()) t->OnRequestToSetInitialPosition();
-      break;
-    case 1:
       for (const CrowdCrossingInfo& c : p->_CrowdCrossingInfo) show(c.hornCollider);
       for (const RoadCrossingInfo& c : p->_RoadCrossingInfo) {
         show(c.hornCollider);
         if (OnTriggerFunctionalities* gate = c.onTrigger.get()) gate->OnHornReset();
       }
-      break;
-    case 2:
+      for (const auto& train : p->_AIWayPointMovement)
+        if (AIWayPointMovement* t = train.get()) t->OnRequestToSetInitialPosition();
       for (const auto& signal : p->_AISignalHandler)
         if (TrainSignalHandler* s = signal.get()) s->_AITrainSignalReset();
-      break;
-    case 3:
       if (rh::Collider* trigger = p->_stationInfo._StationTrigger.get()) trigger->setEnabled(true);
       show(p->_stationInfo._StationStopPoint);
       show(p->_stationInfo._StationRoadBlocker);

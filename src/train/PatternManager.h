@@ -12,9 +12,10 @@
 // picked and made ready beforehand, one step a frame, once the train is far
 // enough into the pattern in hand to be clear of the one behind (the pattern
 // moved to where it joins on, its volumes brought along by the physics a few
-// a step over the frames after, then everything on it put back, a part a
-// frame, and its generate volume switched on). A hand-over that comes before
-// that is done does the rest then.
+// a step over the frames after, then everything on it put back, in two
+// frames, and its generate volume switched on). A hand-over that comes
+// before that is done does the rest then. Fewer, fuller frames of work beat
+// more, lighter ones: the slowest of them is what a player notices.
 //
 // Set-up at scene start: the train starts on pattern `startPatternID`,
 // whose sky and lights are shown; every other pattern is parked out of the
@@ -103,14 +104,14 @@ class PatternManager : public rh::Component {
   // One step of making `upcomingId` ready; true while there is more to do.
   // In a hurry (the hand-over has come) none of them waits for the physics.
   bool prepareStep(bool hurry = false);
-  // What a reuse puts back, in parts a frame apart: switches and other
-  // trains; crossings; signals; the station; the people.
-  static constexpr int kResetParts = 5;
+  // What a reuse puts back, in two parts a frame apart: switches, crossings,
+  // other trains, signals and the station; then the people.
+  static constexpr int kResetParts = 2;
   void resetPart(int index, int part);
   static constexpr int kPrepareSteps = 2 + kResetParts;
   // The moved pattern's volumes the physics brings over in one step: a few
   // dozen at once would be the slowest frame of the run.
-  static constexpr int kVolumesPerStep = 2;
+  static constexpr int kVolumesPerStep = 4;
   int upcomingAfter_ = -1;  // the pattern whose head the upcoming one joins
   bool startSeen_ = false;
   rh::Vec3 startAt_{0, 0, 0};  // where the engine was first seen
