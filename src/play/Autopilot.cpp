@@ -351,15 +351,9 @@ void Autopilot::afterRace(float dt) {
 
 rh::GameObject* Autopilot::control(const std::string& element) const {
   for (Control& c : controls_)
-    if (c.name == element) {
-      rh::GameObject* o = c.object.get();
-      if (o && o->activeInHierarchy() && !o->isSuspended() && o->name() == element) return o;
-      c.object = world().find(element);
-      return c.object.get();
-    }
-  rh::GameObject* o = world().find(element);
-  controls_.push_back({element, o});
-  return o;
+    if (c.name == element) return world().findKept(c.object, element);
+  controls_.push_back({element, {}});
+  return world().findKept(controls_.back().object, element);
 }
 
 bool Autopilot::shown(const std::string& element, rh::Vec2* centre) const {

@@ -789,11 +789,9 @@ void GamePlayManager::SetSpeedLimit(int speedLimit) {
   // a search of every object by name at every limit sign was a frame's
   // work twice over.
   const rh::Text* kept = _SpeedLimitText.get();
-  const rh::GameObject* shown = kept ? &kept->gameObject() : nullptr;
-  if (!shown || !shown->activeInHierarchy() || shown->isSuspended() || shown->name() != "MaxSpeedText") {
-    rh::GameObject* o = world().find("MaxSpeedText");
-    _SpeedLimitText = o ? o->getComponent<rh::Text>() : nullptr;
-  }
+  rh::ObjectRef shown(kept ? &kept->gameObject() : nullptr);
+  rh::GameObject* o = world().findKept(shown, "MaxSpeedText");
+  _SpeedLimitText = o ? o->getComponent<rh::Text>() : nullptr;
   if (rh::Text* label = _SpeedLimitText.get()) label->text = std::to_string(speedLimit);
 }
 

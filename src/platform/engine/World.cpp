@@ -198,6 +198,14 @@ GameObject* World::find(std::string_view name, bool includeInactive) const {
   return nullptr;
 }
 
+GameObject* World::findKept(ObjectRef& kept, std::string_view name) const {
+  GameObject* o = kept.get();
+  if (o && findable(*o, false) && o->name() == name) return o;
+  o = find(name);
+  kept = o;
+  return o;
+}
+
 GameObject* World::findWithTag(std::string_view tag) const {
   for (GameObject* o : objects_)
     if (findable(*o, false) && o->tag() == tag) return o;

@@ -133,6 +133,10 @@ class World {
   bool isKeptAlive(const GameObject& object) const;
 
   GameObject* find(std::string_view name, bool includeInactive = false) const;
+  // `kept` while find(name) could still give it (findable, that name), else
+  // find(name) afresh, kept for the next ask: a search of every object for a
+  // label or a control asked for every frame is a frame's work over again.
+  GameObject* findKept(ObjectRef& kept, std::string_view name) const;
   GameObject* findWithTag(std::string_view tag) const;
   std::vector<GameObject*> findAllWithTag(std::string_view tag) const;
   template <class T>
