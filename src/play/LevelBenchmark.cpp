@@ -190,9 +190,9 @@ void reportHandOvers(const FrameTimes& t, size_t settled, float dt) {
   const double slowest = slowestOf(frameSeconds, 0), slowestCpu = slowestOf(frameCpuSeconds, 0);
   const std::vector<double> steadyCpu(frameCpuSeconds.begin() + static_cast<long>(settled), frameCpuSeconds.end());
   const double median = percentile(steady, 0.5), medianCpu = percentile(steadyCpu, 0.5);
-  std::printf("hand-overs      %zu frames of their work; the slowest of them or the frame after %.2f ms, %.1fx the median\n",
+  std::printf("hand-overs      %zu frames of their work; the slowest of them or the frame after %.3f ms, %.2fx the median\n",
               handOvers.size(), slowest * 1000.0, median > 0 ? slowest / median : 0.0);
-  std::printf("  in CPU time   the slowest %.2f ms, %.1fx the median frame's %.3f ms\n", slowestCpu * 1000.0,
+  std::printf("  in CPU time   the slowest %.3f ms, %.2fx the median frame's %.3f ms\n", slowestCpu * 1000.0,
               medianCpu > 0 ? slowestCpu / medianCpu : 0.0, medianCpu * 1000.0);
   // An ordinary frame is slow now and then too, and the slowest of many is
   // slower than the slowest of few. The same frames moved a whole number of
@@ -217,9 +217,10 @@ void reportHandOvers(const FrameTimes& t, size_t settled, float dt) {
     std::sort(drawn.begin(), drawn.end());
     std::sort(drawnCpu.begin(), drawnCpu.end());
     const size_t mid = drawn.size() / 2;
-    std::printf("  ordinary      as many frames as spaced, %zu draws: the slowest %.2f ms in the middle draw (%.2f-%.2f), "
-                "%.2f ms of CPU (%.2f-%.2f)\n",
-                drawn.size(), drawn[mid] * 1000.0, drawn.front() * 1000.0, drawn.back() * 1000.0,
+    std::printf("  ordinary      as many frames as spaced, %zu draws: the slowest %.3f ms in the middle draw, %.2fx the median "
+                "(%.3f-%.3f), %.3f ms of CPU (%.3f-%.3f)\n",
+                drawn.size(), drawn[mid] * 1000.0, median > 0 ? drawn[mid] / median : 0.0, drawn.front() * 1000.0,
+                drawn.back() * 1000.0,
                 drawnCpu[mid] * 1000.0, drawnCpu.front() * 1000.0, drawnCpu.back() * 1000.0);
   }
 }

@@ -14,10 +14,15 @@ uint64_t nextVersion() {
 }
 }  // namespace
 
-void Transform::markDirty() {
-  dirty_ = true;
-  version_ = nextVersion();
-  for (Transform* c : children_) c->markDirty();
+// Only the changed transform is stamped: what is below it reads the change
+// from the stamps above it when asked. Moving a pattern of the endless track
+// with a thousand pieces of land on it had stamped each of them, 50 µs.
+void Transform::markDirty() { stamp_ = nextVersion(); }
+
+uint64_t Transform::version() const {
+  uint64_t v = stamp_;
+  for (const Transform* p = parent_; p; p = p->parent_) v = std::max(v, p->stamp_);
+  return v;
 }
 
 void Transform::setLocalPosition(const Vec3& p) {
@@ -36,10 +41,10 @@ void Transform::setLocalScale(const Vec3& s) {
 }
 
 const Mat4& Transform::localToWorld() const {
-  if (dirty_) {
+  if (const uint64_t v = version(); v != worldVersion_) {
     Mat4 local = glm::translate(Mat4(1.f), localPos_) * glm::mat4_cast(localRot_) * glm::scale(Mat4(1.f), localScale_);
     world_ = parent_ ? parent_->localToWorld() * local : local;
-    dirty_ = false;
+    worldVersion_ = v;
   }
   return world_;
 }

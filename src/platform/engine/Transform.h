@@ -1,6 +1,7 @@
 #pragma once
 // Position, rotation and scale of an object, relative to its parent.
 // See Math.h for the axis convention (+Y up, +Z forward, +X right).
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -68,8 +69,8 @@ class Transform {
   bool isChildOf(const Transform& ancestor) const;
   int siblingIndex() const;
 
-  // Bumped on every change of this transform or an ancestor; caches compare it.
-  uint64_t version() const { return version_; }
+  // Grows with every change of this transform or an ancestor; caches compare it.
+  uint64_t version() const;
 
  private:
   friend class World;
@@ -82,8 +83,10 @@ class Transform {
   Quat localRot_{1, 0, 0, 0};
   Vec3 localScale_{1, 1, 1};
   mutable Mat4 world_{1.f};
-  mutable bool dirty_ = true;
-  uint64_t version_ = 1;
+  // The last change of this transform itself (the stamps only grow), and
+  // the version world_ was made for.
+  uint64_t stamp_ = 1;
+  mutable uint64_t worldVersion_ = 0;
 };
 
 }  // namespace rh

@@ -51,6 +51,36 @@ TEST(Transform, ParentsCarryChildrenAndReparentingKeepsTheWorldPose) {
   expectNear(child.localPosition(), {12, 0, 0});
 }
 
+// A move is stamped on the moved transform alone; what is below it must
+// still read the new pose and a newer version (caches of world poses, such
+// as the physics' copies of colliders, compare versions).
+TEST(Transform, AMoveReachesEveryDescendantsPoseAndVersion) {
+  World w;
+  Transform& root = w.createObject("Root").transform();
+  Transform& mid = w.createObject("Mid", &root).transform();
+  Transform& leaf = w.createObject("Leaf", &mid).transform();
+  Transform& other = w.createObject("Other", &root).transform();
+  mid.setLocalPosition({0, 0, 5});
+  leaf.setLocalPosition({1, 0, 0});
+  expectNear(leaf.position(), {1, 0, 5});  // its world pose made and kept
+  const uint64_t seen = leaf.version();
+
+  other.setLocalPosition({3, 0, 0});  // a sibling's move leaves it be
+  EXPECT_EQ(leaf.version(), seen);
+  root.setPosition({100, 0, 0});
+  EXPECT_GT(leaf.version(), seen);
+  expectNear(leaf.position(), {101, 0, 5});
+  root.setEulerAngles({0, 90, 0});
+  expectNear(leaf.position(), {105, 0, -1});
+
+  const uint64_t before = leaf.version();
+  leaf.setParent(&other, true);  // kept where it is, under another parent
+  EXPECT_GT(leaf.version(), before);
+  expectNear(leaf.position(), {105, 0, -1});
+  other.setLocalPosition({0, 0, 0});
+  expectNear(leaf.position(), {105, 0, 2});
+}
+
 TEST(Transform, LookAtPointsForwardAtTheTarget) {
   World w;
   Transform& t = w.createObject("Eye").transform();
