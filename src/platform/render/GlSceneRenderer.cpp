@@ -694,7 +694,35 @@ size_t GlSceneRenderer::uploadAhead(const std::vector<StaticGeometry*>& pieces, 
 }
 
 bool GlSceneRenderer::waitsForUpload(const StaticGeometry& piece) const {
-  return piece.mesh() && !geometry_.count(piece.revision());
+  return piece.mesh() && !pieceSlots_.count(piece.revision());
+}
+
+GlSceneRenderer::GpuMesh* GlSceneRenderer::pieceFor(const StaticGeometry& piece) {
+  const uint32_t slot = piece.gpuSlot();
+  if (slot < pieces_.size() && pieces_[slot].revision == piece.revision() && piece.revision() != 0)
+    return &pieces_[slot];
+  auto it = pieceSlots_.find(piece.revision());
+  return it != pieceSlots_.end() ? &pieces_[it->second] : nullptr;
+}
+
+uint32_t GlSceneRenderer::takePieceSlot(uint64_t revision) {
+  uint32_t slot = 0;
+  if (!freePieces_.empty()) {
+    slot = freePieces_.back();
+    freePieces_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(pieces_.size());
+    pieces_.emplace_back();
+  }
+  pieceSlots_[revision] = slot;
+  return slot;
+}
+
+void GlSceneRenderer::dropPiece(uint32_t slot) {
+  GpuMesh& g = pieces_[slot];
+  pieceSlots_.erase(g.revision);
+  releasePiece(g);  // leaves it empty, its revision 0
+  freePieces_.push_back(slot);
 }
 
 // The pieces taken in one go share a vertex and an index buffer per vertex
@@ -705,7 +733,7 @@ bool GlSceneRenderer::waitsForUpload(const StaticGeometry& piece) const {
 size_t GlSceneRenderer::uploadPieces(const std::vector<StaticGeometry*>& pieces,
                                      std::chrono::steady_clock::time_point until) {
   struct Taken {
-    uint64_t revision;
+    uint32_t slot;
     GpuMesh mesh;
   };
   struct Pool {
@@ -718,7 +746,7 @@ size_t GlSceneRenderer::uploadPieces(const std::vector<StaticGeometry*>& pieces,
   size_t n = 0;
   for (StaticGeometry* piece : pieces) {
     const MeshData* mesh = piece->mesh();
-    if (!mesh || geometry_.count(piece->revision()) || !taken.insert(piece->revision()).second) continue;
+    if (!mesh || pieceSlots_.count(piece->revision()) || !taken.insert(piece->revision()).second) continue;
     if (n > 0 && std::chrono::steady_clock::now() >= until) break;
     const MeshData& m = *mesh;
     const size_t count = m.positions.size();
@@ -733,8 +761,9 @@ size_t GlSceneRenderer::uploadPieces(const std::vector<StaticGeometry*>& pieces,
     Pool& pool = pools[layoutOf(f)];
     const Bounds& box = piece->localBounds();
     if (!pool.vertices) pool.vertices = std::make_unique<VertexWriter>(f.normals, f.colors, f.uvs, 0, &box);
-    Taken t{piece->revision(), {}};
+    Taken t{takePieceSlot(piece->revision()), {}};
     GpuMesh& g = t.mesh;
+    g.revision = piece->revision();
     g.format = f;
     g.positionScale = glm::translate(Mat4(1.f), box.center()) * glm::scale(Mat4(1.f), VertexWriter::quantizeScale(box));
     g.baseVertex = static_cast<int>(pool.vertices->written());
@@ -779,8 +808,8 @@ size_t GlSceneRenderer::uploadPieces(const std::vector<StaticGeometry*>& pieces,
         g.chunks.push_back(c);
       }
     }
+    piece->uploaded(t.slot);
     pool.pieces.push_back(std::move(t));
-    piece->uploaded();
     ++n;
   }
   for (auto& [layout, pool] : pools) {
@@ -795,7 +824,7 @@ size_t GlSceneRenderer::uploadPieces(const std::vector<StaticGeometry*>& pieces,
     for (Taken& t : pool.pieces) {
       t.mesh.vao = buffers.vao;
       t.mesh.pool = id;
-      geometry_[t.revision] = t.mesh;
+      pieces_[t.slot] = std::move(t.mesh);
     }
   }
   if (n) {
@@ -860,10 +889,8 @@ GlSceneRenderer::GpuMesh* GlSceneRenderer::batchFor(const StaticBatch& b) {
 }
 
 void GlSceneRenderer::forget(const StaticGeometry& geometry) {
-  auto it = geometry_.find(geometry.revision());
-  if (it == geometry_.end()) return;
-  releasePiece(it->second);
-  geometry_.erase(it);
+  auto it = pieceSlots_.find(geometry.revision());
+  if (it != pieceSlots_.end()) dropPiece(it->second);
 }
 
 void GlSceneRenderer::sweep(const RenderScene& scene) {
@@ -894,7 +921,8 @@ void GlSceneRenderer::sweep(const RenderScene& scene) {
   keepOnly(batches_, live);
   live.clear();
   for (const StaticGeometry* g : scene.allGeometry()) live.insert(g->revision());
-  keepOnly(geometry_, live);
+  for (uint32_t slot = 0; slot < pieces_.size(); ++slot)
+    if (pieces_[slot].revision != 0 && !live.count(pieces_[slot].revision)) dropPiece(slot);
   boundVao_ = 0;
   glBindVertexArray(0);
 }
@@ -1293,8 +1321,7 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
     if (d.batch) {
       g = batchFor(*d.batch);
     } else if (d.geometry) {
-      auto it = geometry_.find(d.geometry->revision());
-      g = it != geometry_.end() ? &it->second : nullptr;
+      g = pieceFor(*d.geometry);
     } else {
       g = meshFor(d.renderer->mesh, d.renderer->meshRevision);
     }
@@ -1432,9 +1459,9 @@ void GlSceneRenderer::addPipelines(const Incoming& scene) {
   };
   auto mirroring = [](const Component& c) { return glm::determinant(glm::mat3(c.transform().localToWorld())) < 0; };
   for (const StaticGeometry* g : scene.geometry) {
-    auto it = geometry_.find(g->revision());
-    if (it != geometry_.end() && g->sharedMaterial && g->triangleCount() > 0)
-      add(*g->sharedMaterial, it->second.format, false, false, mirroring(*g));
+    const GpuMesh* copy = pieceFor(*g);
+    if (copy && g->sharedMaterial && g->triangleCount() > 0)
+      add(*g->sharedMaterial, copy->format, false, false, mirroring(*g));
   }
   auto coloured = [this](const MeshData& mesh) {
     auto [it, added] = coloured_.emplace(&mesh, false);

@@ -113,6 +113,7 @@ class GlSceneRenderer {
     VertexFormat format;
     uint64_t vertexRevision = 0, indexRevision = 0;
     std::weak_ptr<const MeshData> source;
+    uint64_t revision = 0;  // the piece of static geometry it is a copy of, 0 for none
     Mat4 positionScale{1.f};  // from quantized positions back to the mesh's space
     // Copies of the mesh drawn instanced: a vertex array of their own, reading
     // the mesh's buffers and a buffer of per-copy matrices, pointed once. A
@@ -212,7 +213,16 @@ class GlSceneRenderer {
   unsigned emptyVao_ = 0;
   std::unordered_map<const MeshData*, GpuMesh> meshes_;
   std::unordered_map<uint64_t, GpuMesh> batches_;
-  std::unordered_map<uint64_t, GpuMesh> geometry_;  // by the piece's revision, drawn from a pool
+  // Copies of pieces of static geometry, drawn from a pool, side by side:
+  // a frame reads hundreds of them, and a lookup by revision in a map of
+  // nodes scattered over the heap missed the cache and the TLB each time.
+  std::vector<GpuMesh> pieces_;
+  std::vector<uint32_t> freePieces_;
+  std::unordered_map<uint64_t, uint32_t> pieceSlots_;  // by the piece's revision
+  // The copy of `piece`'s geometry, null if it has none.
+  GpuMesh* pieceFor(const StaticGeometry& piece);
+  uint32_t takePieceSlot(uint64_t revision);
+  void dropPiece(uint32_t slot);
   // Buffers of pieces taken to the GPU together, freed with the last of them.
   struct GeometryPool {
     GpuMesh buffers;  // the vertex array and the two buffers every piece of the pool draws from

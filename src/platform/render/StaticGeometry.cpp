@@ -48,7 +48,8 @@ bool StaticGeometry::inLodBand(const Vec3& eye) const {
   return d >= drawFrom && d < drawTo;
 }
 
-void StaticGeometry::uploaded() {
+void StaticGeometry::uploaded(uint32_t slot) {
+  gpuSlot_ = slot;
   if (!keepReadable) mesh_.reset();
 }
 

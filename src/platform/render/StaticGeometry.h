@@ -56,14 +56,18 @@ class StaticGeometry : public Component {
   // whether it is still this piece's.
   uint64_t revision() const { return revision_; }
 
-  // The renderer's word that it holds its own copy of this revision.
-  void uploaded();
+  // The renderer's word that it holds its own copy of this revision, and
+  // where it keeps it: a draw then finds the copy without a search (the
+  // renderer checks the place still holds this revision).
+  void uploaded(uint32_t slot);
+  uint32_t gpuSlot() const { return gpuSlot_; }
 
  private:
   std::unique_ptr<MeshData> mesh_;
   Bounds bounds_;
   size_t vertices_ = 0, triangles_ = 0;
   uint64_t revision_ = 0;
+  uint32_t gpuSlot_ = 0;
 };
 
 }  // namespace rh
