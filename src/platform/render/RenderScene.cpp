@@ -15,6 +15,17 @@
 #include "platform/render/StaticGeometry.h"
 
 namespace rh {
+namespace {
+
+// How many pieces ahead a loop over them asks for the next ones' memory.
+constexpr size_t kAhead = 8;
+
+void prefetch(const void* object, size_t bytes) {
+  const auto* p = static_cast<const char*>(object);
+  for (size_t line = 0; line < bytes; line += 64) __builtin_prefetch(p + line);
+}
+
+}  // namespace
 
 void RenderScene::reset() { batcher_.clear(); }
 
@@ -34,8 +45,12 @@ void RenderScene::gather(World& world) {
   }
   batcher_.update(static_);
   geometry_.clear();
-  for (StaticGeometry* g : world.componentsOfType<StaticGeometry>())
-    if (!g->gameObject().isSuspended()) geometry_.push_back(g);
+  const std::vector<StaticGeometry*>& pieces = world.componentsOfType<StaticGeometry>();
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    if (i + 2 * kAhead < pieces.size()) __builtin_prefetch(pieces[i + 2 * kAhead]);
+    if (i + kAhead < pieces.size()) prefetch(&pieces[i + kAhead]->gameObject(), sizeof(GameObject));
+    if (!pieces[i]->gameObject().isSuspended()) geometry_.push_back(pieces[i]);
+  }
 
   lights_.clear();
   for (Light* l : world.componentsOfType<Light>())
@@ -100,7 +115,14 @@ size_t RenderScene::cull(const Camera& camera, float aspect, std::vector<DrawIte
     s.triangles += b->triangleCount();
     out.push_back(item);
   }
-  for (const StaticGeometry* g : geometry_) {
+  for (size_t i = 0; i < geometry_.size(); ++i) {
+    // A level has a few thousand pieces, each object and its owner somewhere
+    // else on the heap, and the driver's work between two frames has pushed
+    // them all out of the cache: asking for them some pieces ahead has them
+    // come in side by side instead of one after another.
+    if (i + 2 * kAhead < geometry_.size()) prefetch(geometry_[i + 2 * kAhead], sizeof(StaticGeometry));
+    if (i + kAhead < geometry_.size()) prefetch(&geometry_[i + kAhead]->gameObject(), sizeof(GameObject));
+    const StaticGeometry* g = geometry_[i];
     if (!g->isActiveAndEnabled() || !g->sharedMaterial || g->triangleCount() == 0) continue;
     if (!g->inLodBand(eye)) {
       ++s.candidates;
