@@ -1198,9 +1198,7 @@ void GlSceneRenderer::bindInstances(GpuMesh& g, const float* data, size_t count)
 }
 
 size_t GlSceneRenderer::chunksInView(const GpuMesh& g, const Mat4& clip) {
-  runCounts_.clear();
-  runOffsets_.clear();
-  runBases_.clear();
+  const size_t first = runCounts_.size();
   const Frustum view(clip);
   const size_t size = g.indexType == GL_UNSIGNED_SHORT ? 2 : 4;
   if (view.containsBox(g.box)) {
@@ -1213,7 +1211,7 @@ size_t GlSceneRenderer::chunksInView(const GpuMesh& g, const Mat4& clip) {
   for (const GpuMesh::Chunk& c : g.chunks) {
     if (!view.intersects(c.box)) continue;
     const size_t offset = g.indexOffset + c.first * size;
-    if (!runCounts_.empty() && end == offset) {
+    if (runCounts_.size() > first && end == offset) {
       runCounts_.back() += static_cast<int>(c.count);
     } else {
       runCounts_.push_back(static_cast<int>(c.count));
@@ -1224,6 +1222,79 @@ size_t GlSceneRenderer::chunksInView(const GpuMesh& g, const Mat4& clip) {
     indices += c.count;
   }
   return indices / 3;
+}
+
+// What each item's draw needs, worked out for all of them before the first
+// is handed over: each draw gives the driver enough work to push the next
+// items' pieces, copies and run boxes out of the cache, so looked up between
+// two draws each cost a miss of its own, one after another, where this loop,
+// with no driver work in it, has them come in side by side.
+void GlSceneRenderer::prepareDraws(const LightSet& lights) {
+  draws_.clear();
+  runCounts_.clear();
+  runOffsets_.clear();
+  runBases_.clear();
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& d = items_[i];
+    if (groupOf_[i] == -2) continue;  // drawn with the nearest of its kind
+    const InstanceGroup* group = groupOf_[i] >= 0 ? &groups_[static_cast<size_t>(groupOf_[i])] : nullptr;
+    GpuMesh* g = nullptr;
+    if (d.batch)
+      g = batchFor(*d.batch);
+    else if (d.geometry)
+      g = pieceFor(*d.geometry);
+    else
+      g = meshFor(d.renderer->mesh, d.renderer->meshRevision);
+    if (!g || g->indexCount == 0) continue;
+    Draw c;
+    c.item = i;
+    c.mesh = g;
+    c.group = group;
+    c.vao = g->vao;
+    c.indexCount = g->indexCount;
+    c.indexType = g->indexType;
+    c.indexOffset = g->indexOffset;
+    c.baseVertex = g->baseVertex;
+    c.triangles = static_cast<size_t>(g->indexCount / 3) * (group ? group->count : 1);
+    // A piece partly in view: only its chunks in view (none, now and then).
+    if (d.geometry && !g->chunks.empty()) {
+      const size_t runsBefore = runCounts_.size();
+      c.triangles = chunksInView(*g, frame_.viewProj * d.model);
+      if (c.triangles == 0) {
+        runCounts_.resize(runsBefore);
+        runOffsets_.resize(runsBefore);
+        runBases_.resize(runsBefore);
+        continue;
+      }
+      if (c.triangles < static_cast<size_t>(g->indexCount / 3)) {
+        c.firstRun = static_cast<uint32_t>(runsBefore);
+        c.runCount = static_cast<uint32_t>(runCounts_.size() - runsBefore);
+      } else {
+        runCounts_.resize(runsBefore);
+        runOffsets_.resize(runsBefore);
+        runBases_.resize(runsBefore);
+      }
+    }
+    const Material& m = *d.material;
+    c.texture = g->format.uvs ? textureOf(m) : 0;
+    Variant v;
+    v.worldSpace = d.batch != nullptr;
+    v.instanced = group != nullptr;
+    v.lit = !m.unlit() && g->format.normals;
+    v.colors = g->format.colors;
+    v.textured = c.texture != 0;
+    v.lamps = v.lit && lights.lampCount > 0;
+    v.vertexLit = v.lit && !v.lamps && !m.doubleSided;
+    v.fogMode = frame_.fogMode;
+    c.surface = surfaceFor(v);
+    if (!c.surface) continue;
+    if (d.geometry || (!d.batch && !group)) {
+      c.placed = true;
+      c.model = d.geometry ? d.model * g->positionScale : d.model;
+      if (v.lit) c.normal = glm::transpose(glm::inverse(glm::mat3(d.model)));
+    }
+    draws_.push_back(c);
+  }
 }
 
 void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera, Vec2 size) {
@@ -1302,13 +1373,11 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
   bool drawSkyHere = sky && camera.clearMode == ClearMode::Sky;
-  bool mirrored = false;
+  bool mirrored = false, blending = false;
   groupInstances(firstTransparent);
-  for (size_t i = 0; i < items_.size(); ++i) {
-    const DrawItem& d = items_[i];
-    if (groupOf_[i] == -2) continue;  // drawn with the nearest of its kind
-    const InstanceGroup* group = groupOf_[i] >= 0 ? &groups_[static_cast<size_t>(groupOf_[i])] : nullptr;
-    if (i == firstTransparent) {
+  prepareDraws(lights);
+  for (const Draw& c : draws_) {
+    if (c.item >= firstTransparent && !blending) {
       if (drawSkyHere) {
         drawSky(camera, aspect, *sky, lights, *settings);
         drawSkyHere = false;
@@ -1316,71 +1385,45 @@ void GlSceneRenderer::drawCamera(const RenderScene& scene, const Camera& camera,
       glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       glDepthMask(GL_FALSE);
+      blending = true;
     }
-    GpuMesh* g = nullptr;
-    if (d.batch) {
-      g = batchFor(*d.batch);
-    } else if (d.geometry) {
-      g = pieceFor(*d.geometry);
-    } else {
-      g = meshFor(d.renderer->mesh, d.renderer->meshRevision);
-    }
-    if (!g || g->indexCount == 0) continue;
-    // A piece partly in view: only its chunks in view (none, now and then).
-    size_t triangles = static_cast<size_t>(g->indexCount / 3) * (group ? group->count : 1);
-    bool someChunks = false;
-    if (d.geometry && !g->chunks.empty()) {
-      triangles = chunksInView(*g, frame_.viewProj * d.model);
-      if (triangles == 0) continue;
-      someChunks = triangles < static_cast<size_t>(g->indexCount / 3);
-    }
-    const Material& m = *d.material;
-    const unsigned texture = g->format.uvs ? textureOf(m) : 0;
-    Variant v;
-    v.worldSpace = d.batch != nullptr;
-    v.instanced = group != nullptr;
-    v.lit = !m.unlit() && g->format.normals;
-    v.colors = g->format.colors;
-    v.textured = texture != 0;
-    v.lamps = v.lit && lights.lampCount > 0;
-    v.vertexLit = v.lit && !v.lamps && !m.doubleSided;
-    v.fogMode = frame_.fogMode;
-    Surface* s = surfaceFor(v);
-    if (!s) continue;
-    useSurface(*s);
-    setMaterial(*s, m, texture);
+    const DrawItem& d = items_[c.item];
+    Surface& s = *c.surface;
+    useSurface(s);
+    setMaterial(s, *d.material, c.texture);
     if (d.mirrored != mirrored) {
       mirrored = d.mirrored;
       glFrontFace(mirrored ? GL_CCW : GL_CW);
     }
-    if (d.geometry) {
-      s->program.set("uModel", d.model * g->positionScale);
-      if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
-    } else if (!d.batch && !group) {
-      s->program.set("uModel", d.model);
-      if (v.lit) s->program.set("uNormalMatrix", glm::transpose(glm::inverse(glm::mat3(d.model))));
+    if (c.placed) {
+      s.program.set("uModel", c.model);
+      if (s.variant.lit) s.program.set("uNormalMatrix", c.normal);
     }
-    if (group) {
-      bindInstances(*g, instanceData_.data() + group->first * kInstanceFloats, group->count);
-      glDrawElementsInstanced(GL_TRIANGLES, g->indexCount, g->indexType, nullptr, static_cast<GLsizei>(group->count));
-      stats_.triangles += static_cast<size_t>(g->indexCount / 3) * group->count;
-    } else if (someChunks) {
-      bindVertexArray(g->vao);
-      if (runCounts_.size() == 1)
-        glDrawElementsBaseVertex(GL_TRIANGLES, runCounts_[0], g->indexType, runOffsets_[0], g->baseVertex);
-      else
-        glMultiDrawElementsBaseVertex(GL_TRIANGLES, runCounts_.data(), g->indexType, runOffsets_.data(),
-                                      static_cast<GLsizei>(runCounts_.size()), runBases_.data());
-      stats_.triangles += triangles;
+    // A mesh two renderers share is written again when their revisions
+    // differ, so a renderer's copy is looked up again here (found at once).
+    GpuMesh* g = d.renderer ? meshFor(d.renderer->mesh, d.renderer->meshRevision) : c.mesh;
+    const Draw& at = d.renderer ? Draw{.vao = g->vao, .indexType = g->indexType, .indexCount = g->indexCount} : c;
+    if (c.group) {
+      bindInstances(*g, instanceData_.data() + c.group->first * kInstanceFloats, c.group->count);
+      glDrawElementsInstanced(GL_TRIANGLES, at.indexCount, at.indexType, nullptr, static_cast<GLsizei>(c.group->count));
+    } else if (c.runCount == 1) {
+      bindVertexArray(at.vao);
+      glDrawElementsBaseVertex(GL_TRIANGLES, runCounts_[c.firstRun], at.indexType, runOffsets_[c.firstRun],
+                               at.baseVertex);
+    } else if (c.runCount > 1) {
+      bindVertexArray(at.vao);
+      glMultiDrawElementsBaseVertex(GL_TRIANGLES, runCounts_.data() + c.firstRun, at.indexType,
+                                    runOffsets_.data() + c.firstRun, static_cast<GLsizei>(c.runCount),
+                                    runBases_.data() + c.firstRun);
     } else {
-      bindVertexArray(g->vao);
-      glDrawElementsBaseVertex(GL_TRIANGLES, g->indexCount, g->indexType,
-                               reinterpret_cast<const void*>(g->indexOffset), g->baseVertex);
-      stats_.triangles += static_cast<size_t>(g->indexCount / 3);
+      bindVertexArray(at.vao);
+      glDrawElementsBaseVertex(GL_TRIANGLES, at.indexCount, at.indexType, reinterpret_cast<const void*>(at.indexOffset),
+                               at.baseVertex);
     }
+    stats_.triangles += c.triangles;
     ++stats_.drawCalls;
     if (d.batch) ++stats_.batches;
-    handedSince_ += triangles + kTrianglesPerDraw;
+    handedSince_ += c.triangles + kTrianglesPerDraw;
     if (handOffEvery_ > 0 && handedSince_ >= handOffEvery_) {
       glFlush();
       handedSince_ = 0;

@@ -167,6 +167,7 @@ class GlSceneRenderer {
   // and the piece's model) as runs for glMultiDrawElementsBaseVertex, joined
   // where they adjoin; the triangles in them.
   size_t chunksInView(const GpuMesh& g, const Mat4& clip);
+  // The frame's runs, each draw's from its firstRun.
   std::vector<int> runCounts_;
   std::vector<const void*> runOffsets_;
   std::vector<int> runBases_;
@@ -241,6 +242,24 @@ class GlSceneRenderer {
   std::vector<InstanceGroup> groups_;
   std::vector<float> instanceData_;  // a model and a normal matrix per instance
   void groupInstances(size_t firstTransparent);
+  // One draw of a camera pass, as prepareDraws works it out for the items.
+  struct Draw {
+    size_t item = 0;  // in items_
+    Surface* surface = nullptr;
+    unsigned texture = 0;
+    GpuMesh* mesh = nullptr;
+    const InstanceGroup* group = nullptr;  // drawn instanced
+    unsigned vao = 0, indexType = 0;
+    int indexCount = 0, baseVertex = 0;
+    size_t indexOffset = 0;
+    uint32_t firstRun = 0, runCount = 0;  // some chunks of a piece, else all of it
+    size_t triangles = 0;
+    bool placed = false;  // sets the model (and normal) matrix
+    Mat4 model{1.f};
+    glm::mat3 normal{1.f};
+  };
+  std::vector<Draw> draws_;
+  void prepareDraws(const LightSet& lights);
   // Binds the instanced vertex array of `g` (made the first time) with
   // `count` instances from `data` in its buffer.
   void bindInstances(GpuMesh& g, const float* data, size_t count);
