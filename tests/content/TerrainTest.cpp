@@ -126,6 +126,47 @@ TEST(Terrain, SkirtsCloseTheGapToEveryNeighbourOfAnotherFineness) {
   }
 }
 
+// Far land drawn hollow (its edge points and middle only) meets its
+// neighbours exactly where the whole chunk does, with half the faces; by a
+// tunnel, where the ground is cut, a chunk stays whole.
+TEST(Terrain, AHollowChunkKeepsTheWholeOnesEdges) {
+  std::string error;
+  const LevelDefinitionPtr level = LevelLoader::load(LevelLoader::pathOf("Level14"), error);
+  ASSERT_TRUE(level) << error;
+  const Terrain terrain(*level);
+  constexpr float kChunk = Terrain::kChunk;
+  int compared = 0;
+  for (float at = 0; at <= level->track.length(); at += 211.f) {
+    const rh::RailPoint p = level->track.pointAt(at);
+    const rh::Vec3 right = glm::normalize(glm::cross(p.tangent, rh::kUp));
+    for (float across : {0.f, 120.f, -300.f}) {
+      const rh::Vec3 q = p.position + right * across;
+      const int cx = static_cast<int>(std::floor(q.x / kChunk)), cz = static_cast<int>(std::floor(q.z / kChunk));
+      const Terrain::Near centre = terrain.nearest((static_cast<float>(cx) + 0.5f) * kChunk, (static_cast<float>(cz) + 0.5f) * kChunk);
+      const Terrain::Chunk whole = terrain.chunkAt(cx, cz, centre, 4, false);
+      const Terrain::Chunk hollow = terrain.chunkAt(cx, cz, centre, 4, false, true);
+      auto edges = [&](const Terrain::Chunk& c) {
+        std::map<std::pair<float, float>, float> out;  // (x, z) on an edge: y
+        for (const rh::Vec3& v : c.mesh.positions) {
+          const float lx = v.x - static_cast<float>(cx) * kChunk, lz = v.z - static_cast<float>(cz) * kChunk;
+          if (std::abs(lx) < 1e-3f || std::abs(lx - kChunk) < 1e-3f || std::abs(lz) < 1e-3f || std::abs(lz - kChunk) < 1e-3f)
+            out[{v.x, v.z}] = v.y;
+        }
+        return out;
+      };
+      EXPECT_EQ(edges(hollow), edges(whole)) << "chunk " << cx << ", " << cz;
+      if (hollow.mesh.triangleCount() == 16) {
+        ++compared;
+      } else {
+        // By a tunnel: left whole.
+        EXPECT_EQ(hollow.mesh.positions, whole.mesh.positions);
+        EXPECT_EQ(hollow.mesh.indices, whole.mesh.indices);
+      }
+    }
+  }
+  EXPECT_GT(compared, 10);
+}
+
 // The land's cache is worked out a tile at a time, when first asked for:
 // asked in another order, from several threads at once, across the tiles'
 // edges, every height and nearest point comes out as it does asked in order.

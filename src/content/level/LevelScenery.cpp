@@ -26,7 +26,11 @@ MeshBins LevelScenery::build(const std::function<bool(MeshBins::Area)>& wanted, 
     if (chunk.detail == Terrain::Chunk::Detail::Fine) band.to = chunk.lodDistance;
     if (chunk.detail == Terrain::Chunk::Detail::Coarse) band = {chunk.lodDistance, chunk.farDistance};
     if (chunk.detail == Terrain::Chunk::Detail::Far) band.from = chunk.farDistance;
-    const int cellScale = chunk.far && chunk.detail == Terrain::Chunk::Detail::Only ? 4 : 1;
+    if (chunk.detail == Terrain::Chunk::Detail::Whole) band.to = chunk.lodDistance;
+    if (chunk.detail == Terrain::Chunk::Detail::Hollow) band.from = chunk.lodDistance;
+    const bool alone = chunk.detail == Terrain::Chunk::Detail::Only || chunk.detail == Terrain::Chunk::Detail::Whole ||
+                       chunk.detail == Terrain::Chunk::Detail::Hollow;
+    const int cellScale = chunk.far && alone ? 4 : 1;
     bins.addWorld(std::move(chunk.mesh), materials_.ground, 0, cellScale, band);
   }
   if (cancelled()) return bins;

@@ -247,11 +247,8 @@ void SceneryBuilder::plant(MeshBins& bins, rh::Noise& rng, Vec3 at, bool pine, f
   // The camera keeps to the line, so a tree this far from it is never seen
   // close; one nearer shows its detailed shape only to a camera close by.
   constexpr float kDistantTrees = 130.f;
-  constexpr float kDetailedTreesDrawn = 320.f;
   // Past this a pine is a few pixels high and greyed by the fog.
   constexpr float kFarTreesFrom = 560.f;
-  // Past this the fog has all but swallowed a tree.
-  constexpr float kTreesDrawn = 950.f;
   const size_t kind = rng.nextBits();
   const float turn = rng.range(0.f, 360.f);
   const float shade = rng.range(0.88f, 1.08f);
@@ -271,6 +268,14 @@ void SceneryBuilder::plant(MeshBins& bins, rh::Noise& rng, Vec3 at, bool pine, f
     bins.add(plain[kind % plain.size()], where, materials_.painted, 0, tint, {kDetailedTreesDrawn, plainTo});
   }
   if (pine) bins.add(farPines_[kind % farPines_.size()], where, materials_.painted, 0, tint, {kFarTreesFrom, kTreesDrawn});
+}
+
+void SceneryBuilder::addBush(MeshBins& bins, size_t kind, const rh::Mat4& where) const {
+  // Past the trees' detailed shapes a bush is a handful of pixels, and four
+  // faces show it as well as ten; it goes where the trees go. The same bands
+  // as the trees' put both in the same pieces.
+  bins.add(bushes_[kind % bushes_.size()], where, materials_.painted, 0, {}, {0, kDetailedTreesDrawn});
+  bins.add(farBushes_[kind % farBushes_.size()], where, materials_.painted, 0, {}, {kDetailedTreesDrawn, kTreesDrawn});
 }
 
 void SceneryBuilder::trees(MeshBins& bins) {
@@ -338,9 +343,8 @@ void SceneryBuilder::trees(MeshBins& bins) {
       plant(bins, rng, at, pine, pine ? rng.range(9.f, 16.f) : rng.range(7.f, 12.f));
       if (wood > 0.6f && rng.unit() < 0.3f) {
         const Vec2 b = p + Vec2(rng.range(-4.f, 4.f), rng.range(-4.f, 4.f));
-        const MeshData& bush = bushes_[rng.nextBits() % bushes_.size()];
-        bins.add(bush, pose(Vec3(b.x, terrain_.height(b.x, b.y) - 0.2f, b.y), rng.range(0.f, 360.f), rng.range(0.7f, 1.4f)),
-                 materials_.painted);
+        const size_t kind = rng.nextBits();
+        addBush(bins, kind, pose(Vec3(b.x, terrain_.height(b.x, b.y) - 0.2f, b.y), rng.range(0.f, 360.f), rng.range(0.7f, 1.4f)));
       }
     }
 }
@@ -376,7 +380,7 @@ void SceneryBuilder::fences(MeshBins& bins) {
         if (facesLine)
           bins.add(post, pose(at, f.heading + (alongX ? 0.f : 90.f)), materials_.painted, MeshBins::kSmallSceneryLayer);
         else
-          bins.add(bushes_[kind % bushes_.size()], pose(at, turn, size), materials_.painted);
+          addBush(bins, kind, pose(at, turn, size));
       }
     }
   }
@@ -397,11 +401,15 @@ void SceneryBuilder::build(MeshBins& bins) {
     distantBroadleaves_.push_back(scenery::broadleaf(9.f, same, autumn, true));
     broadleaves_.push_back(scenery::broadleaf(9.f, rng_, autumn));
   }
-  for (int i = 0; i < 6; ++i) bushes_.push_back(scenery::bush(2.f, rng_));
+  for (int i = 0; i < 6; ++i) {
+    rh::Noise same = rng_;
+    farBushes_.push_back(scenery::bush(2.f, same, true));
+    bushes_.push_back(scenery::bush(2.f, rng_));
+  }
   if (level_.scenery.theme == "winter") {
     // Snow on whatever of a tree faces the sky.
     const rh::Color snow{0.93f, 0.95f, 0.98f, 1};
-    for (auto* list : {&pines_, &distantPines_, &farPines_, &broadleaves_, &distantBroadleaves_, &bushes_})
+    for (auto* list : {&pines_, &distantPines_, &farPines_, &broadleaves_, &distantBroadleaves_, &bushes_, &farBushes_})
       for (rh::MeshData& m : *list)
         for (size_t v = 0; v < m.colors.size() && v < m.normals.size(); ++v) {
           const float up = std::clamp((m.normals[v].y - 0.1f) * 1.6f, 0.f, 0.85f);

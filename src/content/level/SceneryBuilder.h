@@ -49,6 +49,11 @@ class SceneryBuilder {
   void plant(MeshBins& bins, rh::Noise& rng, rh::Vec3 at, bool pine, float height);
   void fences(MeshBins& bins);
 
+  // A tree shows its detailed shape to a camera nearer than this.
+  static constexpr float kDetailedTreesDrawn = 320.f;
+  // Past this the fog has all but swallowed a tree.
+  static constexpr float kTreesDrawn = 950.f;
+
   const LevelDefinition& level_;
   Terrain& terrain_;
   const LevelMaterials& materials_;
@@ -66,4 +71,7 @@ class SceneryBuilder {
   std::vector<rh::MeshData> pines_, broadleaves_, bushes_;
   std::vector<rh::MeshData> distantPines_, distantBroadleaves_;  // the same trees, made cheaper
   std::vector<rh::MeshData> farPines_;                           // and a pine cheaper still
+  std::vector<rh::MeshData> farBushes_;                          // the bushes as a far camera sees them
+  // A bush near the camera and its far shape beyond.
+  void addBush(MeshBins& bins, size_t kind, const rh::Mat4& where) const;
 };

@@ -149,10 +149,10 @@ MeshData broadleaf(float height, rh::Noise& v, bool autumn, bool distant) {
   return m;
 }
 
-MeshData bush(float size, rh::Noise& v) {
+MeshData bush(float size, rh::Noise& v, bool far) {
   MeshData m;
   const Color leaf = mix(Color{0.22f, 0.36f, 0.15f, 1}, Color{0.32f, 0.44f, 0.18f, 1}, v.unit());
-  MeshData s = mesh::sphere(size * 0.5f, 5, 3, leaf);
+  MeshData s = far ? mesh::sphere(size * 0.5f, 4, 2, leaf) : mesh::sphere(size * 0.5f, 5, 3, leaf);
   for (size_t k = 0; k < s.positions.size(); ++k)
     if (s.positions[k].y < 0) s.colors[k] = shade(s.colors[k], 0.7f);
   place(m, s, {0, size * 0.3f, 0}, v.range(0, 360), {1.2f, 0.7f, 1});

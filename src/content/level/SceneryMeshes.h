@@ -19,7 +19,8 @@ void place(rh::MeshData& into, const rh::MeshData& part, rh::Vec3 position, floa
 // for one a few pixels high behind the fog.
 rh::MeshData pine(float height, rh::Noise& variant, bool distant = false, bool far = false);
 rh::MeshData broadleaf(float height, rh::Noise& variant, bool autumn, bool distant = false);
-rh::MeshData bush(float size, rh::Noise& variant);
+// `far`: a bush a few pixels wide, its dome a pyramid of four faces.
+rh::MeshData bush(float size, rh::Noise& variant, bool far = false);
 
 struct HouseStyle {
   rh::Color walls{0.93f, 0.89f, 0.8f, 1};

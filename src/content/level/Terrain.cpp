@@ -508,6 +508,9 @@ std::vector<Terrain::Chunk> Terrain::meshes(const std::function<bool(MeshBins::A
       jobs.push_back({i, cells, Chunk::Detail::Fine, lod});
       jobs.push_back({i, 4, Chunk::Detail::Coarse, lod});
       jobs.push_back({i, 4, Chunk::Detail::Far, lod});
+    } else if (cells == 4) {
+      jobs.push_back({i, 4, Chunk::Detail::Whole, kHollowLandDistance});
+      jobs.push_back({i, 4, Chunk::Detail::Hollow, kHollowLandDistance});
     } else {
       jobs.push_back({i, 0, Chunk::Detail::Only, 0});
     }
@@ -518,7 +521,9 @@ std::vector<Terrain::Chunk> Terrain::meshes(const std::function<bool(MeshBins::A
   auto work = [&] {
     for (size_t i = next++; i < jobs.size(); i = next++) {
       const Place& p = places[jobs[i].place];
-      out[i] = chunkAt(p.cx, p.cz, p.centre, jobs[i].cells, jobs[i].detail != Chunk::Detail::Far);
+      const Chunk::Detail detail = jobs[i].detail;
+      out[i] = chunkAt(p.cx, p.cz, p.centre, jobs[i].cells, detail != Chunk::Detail::Far,
+                       detail == Chunk::Detail::Far || detail == Chunk::Detail::Hollow);
       out[i].detail = jobs[i].detail;
       out[i].lodDistance = jobs[i].lodDistance;
       out[i].farDistance = kFarLandDistance;
@@ -535,7 +540,7 @@ int Terrain::cellsFor(float distanceFromLine) {
   return distanceFromLine < 75 ? 16 : distanceFromLine < 230 ? 8 : distanceFromLine < 560 ? 4 : 2;
 }
 
-Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWanted, bool skirts) const {
+Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWanted, bool skirts, bool hollow) const {
   const float x0 = static_cast<float>(cx) * kChunk, z0 = static_cast<float>(cz) * kChunk;
   const int natural = cellsFor(centre.distance);
   const int cells = cellsWanted > 0 ? cellsWanted : natural;
@@ -556,6 +561,12 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWan
   bool byTunnel = false;
   for (const TunnelPlace& t : level_.tunnels)
     byTunnel = byTunnel || (centre.mainLine && centre.distance < 90.f && centre.at > t.from - 90.f && centre.at < t.to + 90.f);
+  // A hollow chunk keeps its edge points, where it meets its neighbours, and
+  // its middle: the ground between is a fan of flat faces from the middle.
+  hollow = hollow && !byTunnel && cells % 2 == 0;
+  auto kept = [&](int i, int j) {
+    return !hollow || i == 0 || j == 0 || i == cells || j == cells || (i == cells / 2 && j == cells / 2);
+  };
   Chunk chunk;
   // The grid and a skirt on every side, at most.
   chunk.mesh.reserveMore(static_cast<size_t>(n * n + 8 * cells), static_cast<size_t>(6 * cells * cells + 24 * cells));
@@ -563,12 +574,14 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWan
   chunk.centre = {x0 + kChunk / 2, pos[static_cast<size_t>(n * n / 2)].y, z0 + kChunk / 2};
   MeshData& m = chunk.mesh;
   auto at = [&](int i, int j) -> const Vec3& { return pos[static_cast<size_t>(j * n + i)]; };
+  std::vector<uint32_t> index(static_cast<size_t>(n * n), 0);  // each grid point's vertex
   auto h = [&](int i, int j) {
     if (i >= 0 && j >= 0 && i < n && j < n) return at(i, j).y;
     return height(x0 + step * static_cast<float>(i), z0 + step * static_cast<float>(j));
   };
   for (int j = 0; j < n; ++j)
     for (int i = 0; i < n; ++i) {
+      if (!kept(i, j)) continue;
       const Vec3 normal = glm::normalize(Vec3(h(i - 1, j) - h(i + 1, j), 2 * step, h(i, j - 1) - h(i, j + 1)));
       const Vec3& p = at(i, j);
       Color c = colour(p.x, p.z, p.y, nears[static_cast<size_t>(j * n + i)]);
@@ -576,9 +589,20 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWan
       const float steep = smoothstep(0.78f, 0.55f, normal.y);
       const Color rock = Color::lerp(paletteFor(level_.scenery.theme).rock, paletteFor("countryside").rock, jointWeight(p.z));
       c = Color::lerp(c, rock, steep);
-      m.addVertex(p, normal, {p.x / 8.f, p.z / 8.f}, c);
+      index[static_cast<size_t>(j * n + i)] = m.addVertex(p, normal, {p.x / 8.f, p.z / 8.f}, c);
     }
-  for (int j = 0; j < cells; ++j)
+  if (hollow) {
+    // Round the edge, each of its segments a face to the middle.
+    const uint32_t middle = index[static_cast<size_t>(cells / 2 * n + cells / 2)];
+    auto grid = [&](int i, int j) { return index[static_cast<size_t>(j * n + i)]; };
+    for (int k = 0; k < cells; ++k) {
+      m.addTriangleFacing(middle, grid(k, 0), grid(k + 1, 0), rh::kUp);
+      m.addTriangleFacing(middle, grid(cells, k), grid(cells, k + 1), rh::kUp);
+      m.addTriangleFacing(middle, grid(k, cells), grid(k + 1, cells), rh::kUp);
+      m.addTriangleFacing(middle, grid(0, k), grid(0, k + 1), rh::kUp);
+    }
+  }
+  for (int j = 0; j < cells && !hollow; ++j)
     for (int i = 0; i < cells; ++i) {
       const uint32_t a = static_cast<uint32_t>(j * n + i), b = a + 1, c = a + static_cast<uint32_t>(n), d = c + 1;
       auto keep = [&](uint32_t p, uint32_t q, uint32_t r) {
@@ -630,8 +654,8 @@ Terrain::Chunk Terrain::chunkAt(int cx, int cz, const Near& centre, int cellsWan
     if (!changes && theirs == cells) return;
     const Vec3 down{0, skirtDepth(i0, j0, di, dj, theirs), 0};
     for (int k = 0; k < cells; ++k) {
-      const uint32_t a = static_cast<uint32_t>((j0 + dj * k) * n + (i0 + di * k));
-      const uint32_t b = static_cast<uint32_t>((j0 + dj * (k + 1)) * n + (i0 + di * (k + 1)));
+      const uint32_t a = index[static_cast<size_t>((j0 + dj * k) * n + (i0 + di * k))];
+      const uint32_t b = index[static_cast<size_t>((j0 + dj * (k + 1)) * n + (i0 + di * (k + 1)))];
       const Vec3 pa = m.positions[a], pb = m.positions[b];
       const uint32_t a2 = m.addVertex(pa - down, m.normals[a], m.uvs[a], m.colors[a]);
       const uint32_t b2 = m.addVertex(pb - down, m.normals[b], m.uvs[b], m.colors[b]);

@@ -67,15 +67,18 @@ class Terrain {
     // `lodDistance` (across the ground, to the chunk's middle), coarsely
     // beyond, and from `farDistance` on coarsely without the skirts that
     // close the cracks to a finer neighbour, which is no longer near enough
-    // to be fine.
-    enum class Detail { Only, Fine, Coarse, Far } detail = Detail::Only;
+    // to be fine. Land cut in 4 cells comes twice: whole for a camera nearer
+    // than `lodDistance`, and hollow beyond.
+    enum class Detail { Only, Fine, Coarse, Far, Whole, Hollow } detail = Detail::Only;
     float lodDistance = 0;
     float farDistance = 0;
   };
   // Every chunk, or those in the areas `wanted` says yes to; `threads` 0: as many as the machine has, up to 8.
   std::vector<Chunk> meshes(const std::function<bool(MeshBins::Area)>& wanted = {}, unsigned threads = 0) const;
-  // `cells` 0: as fine as the distance from the line asks for.
-  Chunk chunkAt(int cx, int cz, const Near& centre, int cells = 0, bool skirts = true) const;
+  // `cells` 0: as fine as the distance from the line asks for. `hollow`: only
+  // the points along the edges and the middle, as a fan of faces (not by a
+  // tunnel, where the ground is cut).
+  Chunk chunkAt(int cx, int cz, const Near& centre, int cells = 0, bool skirts = true, bool hollow = false) const;
   // Cells across a chunk whose centre lies this far from the line.
   static int cellsFor(float distanceFromLine);
   // The water surfaces of the valleys under bridges.
@@ -101,6 +104,9 @@ class Terrain {
   // Beyond this even the neighbours of land that changes are coarse (a
   // chunk's width past the farther of the two above).
   static constexpr float kFarLandDistance = kMidLandDistance + 2 * kChunk;
+  // Beyond this land cut in 4 cells is hollow: a 16 m cell is a dozen pixels
+  // there, and the hills are rounder than that.
+  static constexpr float kHollowLandDistance = 550.f;
   // What a skirt hangs below the deepest it must reach (the vertices' heights are rounded on the GPU).
   static constexpr float kSkirtSlack = 0.25f;
   static constexpr float kCacheStep = 48.f;
