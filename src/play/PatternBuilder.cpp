@@ -113,8 +113,7 @@ PatternBuilder::Built PatternBuilder::build(rh::World& world, int number, const 
   // On the pattern the run starts on, ahead of the train.
   GameObject& generate = volumeAt(world, root.transform(), "NextPatternGenerate", pattern,
                                   std::max(kGenerateAt, pattern.trainStart + 20.f));
-  generate.addComponent<PatternController>();
-  generate.getComponent<rh::BoxCollider>()->setEnabled(false);
+  generate.addComponent<PatternController>();  // stood down until the manager arms it
   script.nextPatternGenerate = &generate;
   GameObject& head = world.createObject("Head", &root.transform());
   head.transform().setLocalPosition(pattern.head);

@@ -9,11 +9,12 @@
 #include "platform/engine/Singleton.h"
 #include "platform/engine/Variables.h"
 #include "platform/engine/World.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/render/Light.h"
 #include "platform/render/RenderSettings.h"
 #include "play/LevelLayout.h"
+#include "train/PatternController.h"
 #include "train/TrackChangeHandler.h"
 #include "train/TrainMovementScript.h"
 
@@ -56,10 +57,7 @@ void PatternManager::onStart() {
     if (static_cast<int>(i) != startPatternID)
       if (PatternScript* p = Patterns[i].get()) p->transform().setPosition(kParking);
   nextPatternId = previousPatternId = startPatternID;
-  if (!isTutorialMode)
-    if (PatternScript* p = pattern(startPatternID))
-      if (rh::GameObject* g = p->nextPatternGenerate.get())
-        if (auto* box = g->getComponent<rh::BoxCollider>()) box->setEnabled(true);
+  if (!isTutorialMode) armGenerate(startPatternID);
 }
 
 void PatternManager::onUpdate() {
@@ -123,8 +121,7 @@ bool PatternManager::prepareStep(bool hurry) {
       break;
     default:
       if (upcomingSteps - 2 < kResetParts) resetPart(upcomingId, upcomingSteps - 2);  // put back, a part a frame
-      // Its generate volume last, where the pattern now is: a collider
-      // switched on costs as much as the rest of that frame's work.
+      // Its generate volume armed last, where the pattern now is.
       if (upcomingSteps + 1 == kPrepareSteps) armGenerate(upcomingId);
       break;
   }
@@ -144,7 +141,7 @@ void PatternManager::place(int index, const rh::Vec3& at) {
 void PatternManager::armGenerate(int index) {
   if (const PatternScript* p = pattern(index))
     if (rh::GameObject* g = p->nextPatternGenerate.get())
-      if (auto* box = g->getComponent<rh::BoxCollider>()) box->setEnabled(true);
+      if (auto* controller = g->getComponent<PatternController>()) controller->armed = true;
 }
 
 void PatternManager::SetToNextPattern() {
@@ -215,25 +212,39 @@ void PatternManager::resetPart(int index, int part) {
         show(t.startCollider);
       }
       for (const CrowdCrossingInfo& c : p->_CrowdCrossingInfo) show(c.hornCollider);
+      break;
+    case 1:
       for (const RoadCrossingInfo& c : p->_RoadCrossingInfo) {
         show(c.hornCollider);
         if (OnTriggerFunctionalities* gate = c.onTrigger.get()) gate->OnHornReset();
       }
+      break;
+    case 2:
       for (const auto& train : p->_AIWayPointMovement)
         if (AIWayPointMovement* t = train.get()) t->OnRequestToSetInitialPosition();
+      break;
+    case 3:
       for (const auto& signal : p->_AISignalHandler)
         if (TrainSignalHandler* s = signal.get()) s->_AITrainSignalReset();
+      break;
+    case 4:
       if (rh::Collider* trigger = p->_stationInfo._StationTrigger.get()) trigger->setEnabled(true);
+      break;
+    case 5:
       show(p->_stationInfo._StationStopPoint);
       show(p->_stationInfo._StationRoadBlocker);
       break;
-    default:
-      for (const CharacterInfo& c : p->_characterInfo)
-        if (rh::GameObject* o = c._Character.get()) {
-          o->transform().setLocalPosition(c._InitialPosition);
+    default: {
+      // The people in two halves: a walker switched on starts its animation.
+      const size_t n = p->_characterInfo.size(), half = (n + 1) / 2;
+      const size_t from = part == kResetParts - 2 ? 0 : half, to = part == kResetParts - 2 ? half : n;
+      for (size_t i = from; i < to; ++i)
+        if (rh::GameObject* o = p->_characterInfo[i]._Character.get()) {
+          o->transform().setLocalPosition(p->_characterInfo[i]._InitialPosition);
           o->setActive(true);
         }
       break;
+    }
   }
 }
 

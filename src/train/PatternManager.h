@@ -11,11 +11,11 @@
 // The hand-over itself is only bookkeeping: the pattern it will put ahead is
 // picked and made ready beforehand, one step a frame, once the train is far
 // enough into the pattern in hand to be clear of the one behind (the pattern
-// moved to where it joins on, its volumes brought along by the physics a few
-// a step over the frames after, then everything on it put back, in two
-// frames, and its generate volume switched on). A hand-over that comes
-// before that is done does the rest then. Fewer, fuller frames of work beat
-// more, lighter ones: the slowest of them is what a player notices.
+// moved to where it joins on, its volumes brought along by the physics one
+// a step over the frames after, then everything on it put back, a part a
+// frame, and its generate volume armed). A hand-over that comes before that
+// is done does the rest then. The slowest frame of the work is what a
+// player notices: each part switches on or moves a collider or two.
 //
 // Set-up at scene start: the train starts on pattern `startPatternID`,
 // whose sky and lights are shown; every other pattern is parked out of the
@@ -104,14 +104,18 @@ class PatternManager : public rh::Component {
   // One step of making `upcomingId` ready; true while there is more to do.
   // In a hurry (the hand-over has come) none of them waits for the physics.
   bool prepareStep(bool hurry = false);
-  // What a reuse puts back, in two parts a frame apart: switches, crossings,
-  // other trains, signals and the station; then the people.
-  static constexpr int kResetParts = 2;
+  // What a reuse puts back, in parts a frame apart, each switching on or
+  // moving a collider or two (a few microseconds each): switches and the
+  // crowds' horn volumes; the road crossings; other trains; signals; the
+  // station's volume; its stop point and road blocker; half the people;
+  // the other half.
+  static constexpr int kResetParts = 8;
   void resetPart(int index, int part);
   static constexpr int kPrepareSteps = 2 + kResetParts;
-  // The moved pattern's volumes the physics brings over in one step: a few
-  // dozen at once would be the slowest frame of the run.
-  static constexpr int kVolumesPerStep = 4;
+  // The moved pattern's volumes the physics brings over in one step: each
+  // costs 2-3 µs (Bullet takes it out of its tree of still objects and
+  // tries it against everything), and a few at once were the slowest frame.
+  static constexpr int kVolumesPerStep = 1;
   int upcomingAfter_ = -1;  // the pattern whose head the upcoming one joins
   bool startSeen_ = false;
   rh::Vec3 startAt_{0, 0, 0};  // where the engine was first seen

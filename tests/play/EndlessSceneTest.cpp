@@ -14,13 +14,13 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Random.h"
 #include "platform/engine/World.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/RailTrack.h"
 #include "play/LevelBuilder.h"
 #include "play/LevelLayout.h"
 #include "play/LevelScenes.h"
 #include "support/LevelTestScene.h"
 #include "train/OnTriggerFunctionalities.h"
+#include "train/PatternController.h"
 #include "train/PatternManager.h"
 #include "train/TrackChangeHandler.h"
 #include "train/TrainSignalHandler.h"
@@ -66,8 +66,8 @@ TEST_F(EndlessScene, StartsOnTheThirdPatternWithTheRestParkedAndTheModeOn) {
   for (size_t i = 0; i < m.Patterns.size(); ++i) {
     const rh::Vec3 at = m.Patterns[i]->transform().position();
     EXPECT_EQ(at, i == 2 ? rh::Vec3(0, 0, 0) : PatternManager::kParking) << i;
-    const auto* generate = m.Patterns[i]->nextPatternGenerate->getComponent<rh::BoxCollider>();
-    EXPECT_EQ(generate->enabled(), i == 2) << i;
+    const auto* generate = m.Patterns[i]->nextPatternGenerate->getComponent<PatternController>();
+    EXPECT_EQ(generate->armed, i == 2) << i;
   }
   // The start pattern's light set alone is on.
   for (size_t i = 0; i < m.lights.size(); ++i) EXPECT_EQ(m.lights[i]->activeSelf(), i == 2) << i;
@@ -95,7 +95,7 @@ TEST_F(EndlessScene, EachNextPatternStartsWhereTheOneInHandEndsAndIsNeverOneInUs
     }
     const PatternScript& a = *m.Patterns[static_cast<size_t>(from)].get();
     const PatternScript& b = *m.Patterns[static_cast<size_t>(m.nextPatternId)].get();
-    EXPECT_TRUE(b.nextPatternGenerate->getComponent<rh::BoxCollider>()->enabled());
+    EXPECT_TRUE(b.nextPatternGenerate->getComponent<PatternController>()->armed);
     // The rails meet end to end, heading the same way.
     const rh::RailPoint end = railEnd(a, false), start = railEnd(b, true);
     EXPECT_LT(glm::length(end.position - start.position), 0.01f) << step;
